@@ -30,6 +30,7 @@ void EnterExecutableFolder() {
 int StartProgram(ui::Shell& shell, const text::Text& serverBase) {
   EnterExecutableFolder();
   web::SetEventPump([&shell] { shell.PumpEvents(); });
+  web::SetEndingQuery([&shell] { return shell.Ending(); });
 
   Program program(shell, ServerFetcher(shell, serverBase));
   shell.SetEventHandler(&program);

@@ -86,6 +86,10 @@ class Shell {
 
   // Runs the event loop until no window of the program is left.
   virtual void Run() = 0;
+  // True once the program is ending: its last window has been closed (the event loop ends as
+  // soon as the routine that runs returns) or EndProgram has run. A routine that waits for the
+  // network asks this after each PumpEvents and gives up its wait at once when it is true.
+  virtual bool Ending() const = 0;
   // Runs the registered exit routine (at most once) and ends the process with the code.
   [[noreturn]] virtual void EndProgram(int exitCode) = 0;
 };

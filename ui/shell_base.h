@@ -18,6 +18,7 @@ class ShellBase : public Shell {
   // Runs the exit routine (at most once), then ends the process with the code; while
   // ThrowInsteadOfEnding is on it throws ProgramEnded instead of ending.
   [[noreturn]] void EndProgram(int exitCode) override;
+  bool Ending() const override { return lastWindowClosed_ || Ended(); }
 
   // --- Test hooks ------------------------------------------------------------------------------
 
@@ -57,6 +58,8 @@ class ShellBase : public Shell {
   std::optional<std::optional<std::filesystem::path>> PresetAnswerInsteadOfDialog(
       const text::Text& proposedName);
   bool Ended() const { return endedWith_.has_value(); }
+  // Called by a shell when a window has closed and none of the program's is left.
+  void LastWindowClosed() { lastWindowClosed_ = true; }
 
   EventHandler* handler_ = nullptr;
 
@@ -69,6 +72,7 @@ class ShellBase : public Shell {
   std::vector<text::Text> proposals_;
   bool throwInsteadOfEnding_ = false;
   std::optional<int> endedWith_;
+  bool lastWindowClosed_ = false;
 };
 
 }  // namespace ui

@@ -119,6 +119,7 @@ void FakeShell::EndProgram(int exitCode) {
       exitRoutine_();
     }
   }
+  ending_ = true;
   throw ProgramEnded{exitCode};
 }
 
@@ -147,6 +148,7 @@ void FakeShell::Close(ui::Window window) {
   if (handler_) handler_->WillBeDestroyed(window);
   loaded_.erase(window);
   visible_.erase(window);
+  if (loaded_.empty()) ending_ = true;
 }
 
 void FakeShell::Type(ui::Window window, const text::Text& control, const text::Text& value) {

@@ -57,6 +57,7 @@ class FakeShell : public ui::Shell {
   void PumpEvents() override { ++pumpCount_; }
   void SetBusy(bool busy) override { busy_ = busy; }
   void Run() override;
+  bool Ending() const override { return ending_; }
   [[noreturn]] void EndProgram(int exitCode) override;
 
   // The student's side: each raises the event the real windows would raise.
@@ -105,6 +106,7 @@ class FakeShell : public ui::Shell {
   std::function<void()> runScript_;
   int pumpCount_ = 0;
   bool busy_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace support

@@ -302,6 +302,7 @@ void QtShell::Closing(Window window) {
   if (found != windows_.end()) {
     closedWindows_.push_back(std::move(found->second));
     windows_.erase(found);
+    if (windows_.empty()) LastWindowClosed();
   }
   // The window itself hides once its close event returns; the loop ends with the last window.
   if (runLoop_ != nullptr && !AnyWindowShown()) runLoop_->exit();

@@ -485,6 +485,7 @@ void Win32Shell::Closing(Window window) {
   if (found == windows_.end()) return;
   const Form form = std::move(found->second);
   windows_.erase(found);
+  if (windows_.empty()) LastWindowClosed();
   for (const auto& [hwnd, name] : form.names) memos_.erase(hwnd);
   memos_.erase(form.window);
   if (window == Window::Grade) cellMemos_.clear();
