@@ -190,6 +190,8 @@ TEST_F(Win32ShellTest, KeysInTheEditBoxesAndEscClosing) {
   SetFocus(number);
   PostMessageW(number, WM_KEYDOWN, VK_RETURN, 0);
   PostMessageW(number, WM_CHAR, L'\r', 0);
+  // A held Enter: its repeats (bit 30, the key was down already) raise no key-down event.
+  for (int i = 0; i < 3; ++i) PostMessageW(number, WM_KEYDOWN, VK_RETURN, 1 | (1 << 30));
   Pump();
   EXPECT_EQ(GetFocus(), number);  // Enter does not move the focus
   PostMessageW(number, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -581,7 +581,10 @@ LRESULT CALLBACK Win32Shell::GroupProc(HWND hwnd, UINT message, WPARAM wParam, L
 
 LRESULT CALLBACK Win32Shell::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC original = OriginalProc(hwnd);
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+  // Bit 30 of lParam: the key was down already (a repeat of a held key). A held Enter starts one
+  // login, not one per repeat.
+  const bool repeat = (lParam & (LPARAM{1} << 30)) != 0;
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && !repeat) {
     // The key-down event comes before the edit box handles the key.
     Win32Shell* shell = g_shell;
     HWND root = GetAncestor(hwnd, GA_ROOT);
