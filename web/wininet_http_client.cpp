@@ -3,12 +3,14 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "web/url.h"
+#include "web/wininet_blocking_call.h"
 
 namespace web {
 
@@ -181,6 +183,7 @@ struct WinInetHttpClient::State {
     int64_t bodyBytes = 0;
     std::optional<uint64_t> contentLength;
     bool failed = false;
+    std::unique_ptr<BlockingCallThread> helper;  // the send and the reads, created at first use
   };
 
   std::function<void()> whileWaiting;
@@ -240,6 +243,16 @@ struct WinInetHttpClient::State {
     return std::nullopt;
   }
 
+  // Runs call on the request's helper thread while this (the GUI) thread handles its events.
+  // false when the program ended meanwhile: the request is then closed and failed.
+  bool OffTheGuiThread(Request& r, std::function<void()> call) {
+    if (!r.helper) r.helper = std::make_unique<BlockingCallThread>();
+    return r.helper->Run(std::move(call), whileWaiting, [this, &r] {
+      CloseHop(r);
+      r.failed = true;
+    });
+  }
+
   void CloseHop(Request& r) {
     if (r.internet != nullptr) Api().internetCloseHandle(r.internet);
     if (r.hopConnection != nullptr) Api().internetCloseHandle(r.hopConnection);
@@ -249,14 +262,16 @@ struct WinInetHttpClient::State {
 
   // Drains the rest of a redirect's body so its connection can be reused.
   void Discard(Request& r) {
-    char buffer[2048];
-    DWORD count = 0;
-    int64_t total = 0;
     const int64_t limit = clients.at(connections.at(r.connection).client).limits.maxBodyBytes;
-    while (Api().internetReadFile(r.internet, buffer, sizeof buffer, &count) && count > 0) {
-      total += count;
-      if (total > limit) break;
-    }
+    OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit] {
+      char buffer[2048];
+      DWORD count = 0;
+      int64_t total = 0;
+      while (read(request, buffer, sizeof buffer, &count) && count > 0) {
+        total += count;
+        if (total > limit) break;
+      }
+    });
   }
 };
 
@@ -336,10 +351,22 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   const Target origin = r.target;
 
   for (int hop = 0;; ++hop) {
-    if (!api.httpSendRequest(r.internet, hopHeaders.empty() ? nullptr : hopHeaders.data(),
-                             static_cast<DWORD>(hopHeaders.size()),
-                             hasBody ? hopBody.data() : nullptr,
-                             hasBody ? static_cast<DWORD>(hopBody.size()) : 0)) {
+    // The helper keeps its own copies: an abandoned send may outlive this call.
+    struct Send {
+      Text headers;
+      Text body;
+      bool hasBody = false;
+      BOOL sent = FALSE;
+    };
+    auto send = std::make_shared<Send>(Send{hopHeaders, hopBody, hasBody});
+    const bool waited =
+        state_->OffTheGuiThread(r, [send, call = api.httpSendRequest, request = r.internet] {
+          send->sent = call(request, send->headers.empty() ? nullptr : send->headers.data(),
+                            static_cast<DWORD>(send->headers.size()),
+                            send->hasBody ? send->body.data() : nullptr,
+                            send->hasBody ? static_cast<DWORD>(send->body.size()) : 0);
+        });
+    if (!waited || !send->sent) {
       r.failed = true;
       return false;
     }
@@ -374,6 +401,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
     if (!next->SameServer(origin)) hopHeaders = WithoutHeader(hopHeaders, "referer");
 
     state_->Discard(r);
+    if (r.failed) return false;
     const State::Connection& first = state_->connections.at(r.connection);
     const Target current = r.target;
     r.target = *next;
@@ -410,11 +438,24 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
   if (found == state_->requests.end() || size <= 0) return -1;
   State::Request& r = found->second;
   if (!r.answered || r.failed) return -1;
-  DWORD count = 0;
-  if (!state_->Api().internetReadFile(r.internet, buffer, static_cast<DWORD>(size), &count)) {
-    r.failed = true;  // a time-out or a broken connection
+  // The helper reads into a buffer of its own: an abandoned read may outlive this call.
+  struct Read {
+    std::vector<char> buffer;
+    DWORD count = 0;
+    BOOL ok = FALSE;
+  };
+  auto read = std::make_shared<Read>(Read{std::vector<char>(static_cast<size_t>(size))});
+  const bool waited = state_->OffTheGuiThread(
+      r, [read, call = state_->Api().internetReadFile, handle = r.internet] {
+        read->ok = call(handle, read->buffer.data(), static_cast<DWORD>(read->buffer.size()),
+                        &read->count);
+      });
+  if (!waited || !read->ok) {
+    r.failed = true;  // a time-out, a broken connection, or the end of the program
     return -1;
   }
+  const DWORD count = std::min<DWORD>(read->count, static_cast<DWORD>(size));
+  std::copy_n(read->buffer.data(), count, buffer);
   r.bodyBytes += count;
   const ExchangeLimits& limits =
       state_->clients.at(state_->connections.at(r.connection).client).limits;

@@ -7,6 +7,11 @@
 // client follows them itself, so that a redirect to another host or port goes without the Referer
 // line, which carries the login path. The time-outs of ExchangeLimits become WinINet's connect
 // and receive time-outs; the body limit is counted here.
+//
+// The calls that wait for the network (the send, the body reads) run on a helper thread of the
+// request while the calling GUI thread handles its window events (wininet_blocking_call.h); the
+// cookie store is filled on the calling thread. When the program ends during such a wait, the
+// request is closed at once and fails as a broken connection does.
 #pragma once
 
 #include <functional>
@@ -27,7 +32,8 @@ const WinInetFunctions& BindWinInetFunctions(const char* library);
 
 class WinInetHttpClient final : public HttpClient {
  public:
-  // whileWaiting runs between the hops of a redirect (the waits inside a hop are WinINet's).
+  // whileWaiting (the program's event pump) runs while a call waits for the network, and between
+  // the hops of a redirect.
   explicit WinInetHttpClient(std::function<void()> whileWaiting);
   ~WinInetHttpClient() override;
   WinInetHttpClient(const WinInetHttpClient&) = delete;

@@ -1,0 +1,84 @@
+#include "web/wininet_blocking_call.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#include "web/event_pump.h"
+
+namespace web {
+
+namespace {
+// The longest the waiting thread goes without running whileWaiting, should a wake-up be missed.
+constexpr DWORD kPumpAtLeastEveryMs = 100;
+}  // namespace
+
+// What the helper and the waiting thread share; the helper keeps it alive after an abandon.
+struct BlockingCallThread::Shared {
+  HANDLE wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // a call or the end is there
+  HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // the call has returned
+  std::function<void()> call;
+  std::atomic<bool> quit{false};
+
+  Shared() = default;
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+  ~Shared() {
+    CloseHandle(wake);
+    CloseHandle(done);
+  }
+
+  static void Serve(const std::shared_ptr<Shared>& shared) {
+    for (;;) {
+      WaitForSingleObject(shared->wake, INFINITE);
+      if (shared->quit) return;
+      shared->call();
+      shared->call = nullptr;
+      SetEvent(shared->done);
+    }
+  }
+};
+
+BlockingCallThread::BlockingCallThread() : shared_(std::make_shared<Shared>()) {}
+
+BlockingCallThread::~BlockingCallThread() {
+  shared_->quit = true;
+  SetEvent(shared_->wake);
+}
+
+void BlockingCallThread::Abandon(const std::function<void()>& abandon) {
+  abandoned_ = true;
+  shared_->quit = true;
+  SetEvent(shared_->wake);
+  if (abandon) abandon();
+}
+
+bool BlockingCallThread::Run(std::function<void()> call, const std::function<void()>& whileWaiting,
+                             const std::function<void()>& abandon) {
+  if (abandoned_ || shared_->wake == nullptr || shared_->done == nullptr) return false;
+  if (!started_) {
+    std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
+    started_ = true;
+  }
+  shared_->call = std::move(call);
+  SetEvent(shared_->wake);
+  for (;;) {
+    const DWORD woken =
+        MsgWaitForMultipleObjects(1, &shared_->done, FALSE, kPumpAtLeastEveryMs, QS_ALLINPUT);
+    if (woken == WAIT_OBJECT_0) return true;
+    try {
+      if (whileWaiting) whileWaiting();
+    } catch (...) {
+      Abandon(abandon);
+      throw;
+    }
+    if (ProgramEnding()) {
+      Abandon(abandon);
+      return false;
+    }
+  }
+}
+
+}  // namespace web
