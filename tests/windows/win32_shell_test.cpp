@@ -201,6 +201,36 @@ TEST_F(Win32ShellTest, KeysInTheEditBoxesAndEscClosing) {
   EXPECT_FALSE(shell_.IsLoaded(Window::Login));
 }
 
+// The keyboard cues' requests that reach the program's windows (Wine keeps no cue state, so
+// the test watches the requests a dialog would make; Windows does the rest).
+std::vector<std::pair<HWND, WPARAM>> g_cueRequests;
+LRESULT CALLBACK WatchCueRequests(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && sent->message == WM_CHANGEUISTATE) {
+    g_cueRequests.emplace_back(sent->hwnd, sent->wParam);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32ShellTest, KeyboardCuesShowOnceTheKeyboardIsUsed) {
+  g_cueRequests.clear();
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchCueRequests, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  shell_.LoadWindow(Window::Login);
+  HWND login = shell_.WindowHandle(Window::Login);
+  // Shown as the last input asks, then Tab shows the focus and Alt the access keys too.
+  PostMessageW(shell_.Control(Window::Login, "编辑框1"), WM_KEYDOWN, VK_TAB, 0);
+  PostMessageW(shell_.Control(Window::Login, "编辑框2"), WM_KEYDOWN, 'A', 0);
+  PostMessageW(shell_.Control(Window::Login, "编辑框2"), WM_SYSKEYDOWN, VK_MENU, 0);
+  Pump();
+  UnhookWindowsHookEx(hook);
+  using Request = std::pair<HWND, WPARAM>;
+  EXPECT_THAT(g_cueRequests,
+              ElementsAre(Request{login, MAKEWPARAM(UIS_INITIALIZE, 0)},
+                          Request{login, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)},
+                          Request{login, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL)}));
+}
+
 TEST_F(Win32ShellTest, TextsCrossAsGbk) {
   shell_.LoadWindow(Window::Login);
   const Text typed = "2020\xB5\xC7\xC2\xBC";  // 2020登录

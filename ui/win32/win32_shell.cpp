@@ -97,6 +97,29 @@ UINT StateImage(UINT state) {
   return (state & LVIS_STATEIMAGEMASK) >> 12;
 }
 
+// The program's icon (resource 1 of the executable) at a size the system names, for the title
+// bar and the taskbar; the system's when the executable carries none (the test suites).
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+  constexpr WORD kProgramIconResource = 1;
+  auto* icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
+                 GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+  return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+// Focus rectangles and underlined access keys show once the keyboard is used, as in a dialog:
+// Tab and the arrow keys show the focus, Alt shows both.
+void ShowKeyboardCues(HWND root, const MSG& message) {
+  WORD cues = 0;
+  if (message.message == WM_KEYDOWN &&
+      (message.wParam == VK_TAB || (message.wParam >= VK_LEFT && message.wParam <= VK_DOWN))) {
+    cues = UISF_HIDEFOCUS;
+  } else if (message.message == WM_SYSKEYDOWN && message.wParam == VK_MENU) {
+    cues = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  }
+  if (cues != 0) SendMessageW(root, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, cues), 0);
+}
+
 }  // namespace
 
 Win32Shell::Win32Shell() {
@@ -109,7 +132,8 @@ Win32Shell::Win32Shell() {
     windowClass.lpfnWndProc = &Win32Shell::TopProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    windowClass.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
@@ -237,6 +261,8 @@ void Win32Shell::LoadWindow(Window window) {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
   SetWindowPos(form->window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // Keyboard cues as the last input asks: hidden after the mouse, shown after the keyboard.
+  SendMessageW(form->window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
   ShowWindow(form->window, SW_SHOW);
   UpdateWindow(form->window);
   SetForegroundWindow(form->window);
@@ -429,6 +455,7 @@ void Win32Shell::Deliver(MSG& message) {
   const bool keyDown = message.message == WM_KEYDOWN;
   HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
   const bool ours = keyDown && WindowOf(root).has_value();
+  if (WindowOf(root)) ShowKeyboardCues(root, message);
   TranslateMessage(&message);
   DispatchMessageW(&message);
   if (!ours || !IsWindow(root)) return;
