@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "ui/win32/dpi_win32.h"
 #include "ui/win32/gbk_win32.h"
 #include "ui/win32/window_forms_win32.h"
 
@@ -13,6 +14,8 @@ namespace {
 Win32Shell* g_shell = nullptr;
 
 constexpr wchar_t kWindowClass[] = L"ChengxiGradesWindow";
+// A fixed single frame with a title bar and the close button only.
+constexpr DWORD kFrameStyle = WS_CAPTION | WS_SYSMENU;
 constexpr const char* kSelectAllBox = "选择框1";
 constexpr const char* kCourseList = "超级列表框1";
 // More messages than this in one pump wait for the next one, so a pump always returns.
@@ -138,7 +141,6 @@ Win32Shell::Win32Shell() {
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
   }
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   previousShell_ = g_shell;
   g_shell = this;
   text::SetStopBox(&Win32Shell::ShowStopBox);
@@ -150,7 +152,10 @@ Win32Shell::~Win32Shell() {
     g_shell = previousShell_;
     text::SetStopBox(g_shell != nullptr ? &Win32Shell::ShowStopBox : nullptr);
   }
-  for (auto& [window, form] : windows_) DestroyWindow(form.window);
+  for (auto& [window, form] : windows_) {
+    DestroyWindow(form.window);
+    if (form.font != nullptr) DeleteObject(form.font);
+  }
   windows_.clear();
 }
 
@@ -185,25 +190,25 @@ HWND Win32Shell::List() const {
 void Win32Shell::Build(Window window, Form& form) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const SIZE outer = OuterSize(window);
-  form.window = CreateWindowExW(0, kWindowClass, GbkToWide(kProgramTitle).c_str(),
-                                WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx,
-                                outer.cy, nullptr, nullptr, instance, nullptr);
+  form.window =
+      CreateWindowExW(0, kWindowClass, GbkToWide(kProgramTitle).c_str(), kFrameStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
   if (form.window == nullptr) return;
   SetWindowLongPtrW(form.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SendMessageW(form.window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   WriteText(form.window, kProgramTitle);
+  // The window's monitor decides its DPI; the controls are placed for it once all exist.
+  form.dpi = WindowDpi(form.window);
+  form.font = CreateGuiFontForDpi(form.dpi);
 
   int id = 100;
   for (const ControlForm& control : FormOf(window)) {
     HWND parent = form.window;
     if (control.parent[0] != '\0') parent = form.controls.at(control.parent);
     const ControlStyle style = StyleOf(control.kind);
-    HWND hwnd =
-        CreateWindowExW(style.extendedStyle, style.windowClass, L"", style.style, control.x,
-                        control.y, control.width, control.height, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
+    HWND hwnd = CreateWindowExW(style.extendedStyle, style.windowClass, L"", style.style, 0, 0, 0,
+                                0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                                instance, nullptr);
     if (hwnd == nullptr) continue;
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     switch (control.kind) {
       case ControlKind::GroupBox:
         Subclass(hwnd, &Win32Shell::GroupProc);
@@ -239,6 +244,54 @@ void Win32Shell::Build(Window window, Form& form) {
     form.controls.emplace(control.name, hwnd);
     form.names.emplace(hwnd, control.name);
   }
+  Lay(window, form);
+  if (form.dpi != kFormDpi) FitToForm(window, form, nullptr);
+}
+
+void Win32Shell::FitToForm(Window window, const Form& form, const POINT* at) {
+  // The form's client area scaled, inside the frame the window has now.
+  const SIZE client = FormClientSize(OuterSize(window), kFrameStyle, 0);
+  RECT outer;
+  RECT inner;
+  GetWindowRect(form.window, &outer);
+  GetClientRect(form.window, &inner);
+  const int width = ScaleToDpi(client.cx, form.dpi) + (outer.right - outer.left) - inner.right;
+  const int height = ScaleToDpi(client.cy, form.dpi) + (outer.bottom - outer.top) - inner.bottom;
+  SetWindowPos(form.window, nullptr, at != nullptr ? at->x : 0, at != nullptr ? at->y : 0, width,
+               height, SWP_NOZORDER | SWP_NOACTIVATE | (at != nullptr ? 0 : SWP_NOMOVE));
+}
+
+void Win32Shell::Lay(Window window, const Form& form) {
+  const auto font = reinterpret_cast<WPARAM>(
+      form.font != nullptr ? form.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  SendMessageW(form.window, WM_SETFONT, font, FALSE);
+  for (const ControlForm& control : FormOf(window)) {
+    const auto found = form.controls.find(control.name);
+    if (found == form.controls.end()) continue;
+    HWND hwnd = found->second;
+    SetWindowPos(hwnd, nullptr, ScaleToDpi(control.x, form.dpi), ScaleToDpi(control.y, form.dpi),
+                 ScaleToDpi(control.width, form.dpi), ScaleToDpi(control.height, form.dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd, WM_SETFONT, font, TRUE);
+    if (control.kind == ControlKind::List) {
+      int column = 0;
+      for (const ListColumn& c : ListColumns()) {
+        SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, column++, ScaleToDpi(c.width, form.dpi));
+      }
+    }
+  }
+}
+
+void Win32Shell::MoveToDpi(Window window, Form& form, int dpi, const RECT& suggested) {
+  const HFONT oldFont = form.font;
+  form.dpi = dpi;
+  form.font = CreateGuiFontForDpi(dpi);
+  Lay(window, form);
+  if (oldFont != nullptr) DeleteObject(oldFont);
+  // Where Windows suggests (on the new monitor), at the size of the form at the new DPI.
+  const POINT at{suggested.left, suggested.top};
+  FitToForm(window, form, &at);
+  InvalidateRect(form.window, nullptr, TRUE);
 }
 
 void Win32Shell::LoadWindow(Window window) {
@@ -257,9 +310,10 @@ void Win32Shell::LoadWindow(Window window) {
 
   const Form* form = Find(window);
   if (form == nullptr || form->window == nullptr) return;
-  const SIZE outer = OuterSize(window);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+  RECT outer;
+  GetWindowRect(form->window, &outer);
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
   SetWindowPos(form->window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   // Keyboard cues as the last input asks: hidden after the mouse, shown after the keyboard.
   SendMessageW(form->window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
@@ -517,6 +571,7 @@ void Win32Shell::Closing(Window window) {
   memos_.erase(form.window);
   if (window == Window::Grade) cellMemos_.clear();
   DestroyWindow(form.window);
+  if (form.font != nullptr) DeleteObject(form.font);
 }
 
 void Win32Shell::Dispatch(const std::function<void(EventHandler&)>& routine) {
@@ -535,6 +590,13 @@ LRESULT Win32Shell::OnTopMessage(Window window, HWND hwnd, UINT message, WPARAM 
     case WM_CLOSE:
       Closing(window);
       return 0;
+    case WM_DPICHANGED: {
+      const auto found = windows_.find(window);
+      if (found != windows_.end()) {
+        MoveToDpi(window, found->second, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
+      return 0;
+    }
     case WM_SETCURSOR:
       if (busyDepth_ > 0) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));

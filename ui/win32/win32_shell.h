@@ -72,6 +72,8 @@ class Win32Shell : public ShellBase {
     HWND window = nullptr;
     std::map<text::Text, HWND> controls;  // by GBK form name
     std::map<HWND, text::Text> names;
+    int dpi = 96;          // the window's DPI, to which the layout is scaled
+    HFONT font = nullptr;  // the GUI font made for that DPI; nullptr: the stock one
   };
   // What the program set, and what the control showed then: read back unchanged while it stays.
   struct SetTextMemo {
@@ -83,6 +85,11 @@ class Win32Shell : public ShellBase {
   std::optional<Window> WindowOf(HWND top) const;
   HWND List() const;
   void Build(Window window, Form& form);
+  // Places every control of the window and sets the fonts for the form's DPI.
+  void Lay(Window window, const Form& form);
+  void MoveToDpi(Window window, Form& form, int dpi, const RECT& suggested);
+  // Sizes the window so that its client area is the form's, scaled to its DPI; moves it to at.
+  void FitToForm(Window window, const Form& form, const POINT* at);
   void Closing(Window window);
   bool AnyWindowShown() const;
   void Dispatch(const std::function<void(EventHandler&)>& routine);
@@ -96,7 +103,6 @@ class Win32Shell : public ShellBase {
   std::map<Window, Form> windows_;
   std::map<HWND, SetTextMemo> memos_;
   std::map<std::pair<int, int>, SetTextMemo> cellMemos_;
-  HFONT font_ = nullptr;
   bool settingTicks_ = false;
   int busyDepth_ = 0;
 };

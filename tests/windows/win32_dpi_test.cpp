@@ -1,0 +1,164 @@
+// The windows at 96, 120, 144 and 192 DPI: every control at its form place scaled to the
+// window's DPI, the list's column widths, the default GUI font at its point size for that DPI,
+// every caption whole and every control inside the window. The windows are laid out for their
+// DPI when they are created (tools/windows-test.sh runs this suite again with Wine's LogPixels at
+// 120, 144 and 192) and again when Windows moves them to another DPI (WM_DPICHANGED).
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ui/win32/win32_shell.h"
+#include "ui/win32/window_forms_win32.h"
+
+namespace ui {
+namespace {
+
+int Scaled(int pixels, int dpi) {
+  return MulDiv(pixels, dpi, 96);
+}
+
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The control's place relative to its parent's client area.
+RECT PlaceOf(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+SIZE TextSize(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+std::wstring TextOf(HWND control) {
+  wchar_t text[256] = {};
+  GetWindowTextW(control, text, 256);
+  return text;
+}
+
+// The room a caption has in its control at dpi: less the box of a check box, the frame of a
+// button, the indent of a group box's caption.
+int CaptionRoom(ControlKind kind, int width, int dpi) {
+  switch (kind) {
+    case ControlKind::CheckBox:
+      return width - Scaled(13 + 4, dpi);
+    case ControlKind::Button:
+      return width - Scaled(2 * 3, dpi);
+    case ControlKind::GroupBox:
+      return width - Scaled(2 * 8, dpi);
+    default:
+      return width;
+  }
+}
+
+void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
+  LOGFONTW stock{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+  HWND top = shell.WindowHandle(window);
+  ASSERT_NE(top, nullptr);
+  RECT client;
+  GetClientRect(top, &client);
+
+  for (const ControlForm& form : FormOf(window)) {
+    SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(dpi) + " DPI");
+    HWND control = shell.Control(window, form.name);
+    ASSERT_NE(control, nullptr);
+    const RECT r = PlaceOf(control);
+    EXPECT_EQ(r.left, Scaled(form.x, dpi));
+    EXPECT_EQ(r.top, Scaled(form.y, dpi));
+    EXPECT_EQ(r.right - r.left, Scaled(form.width, dpi));
+    EXPECT_EQ(r.bottom - r.top, Scaled(form.height, dpi));
+    if (form.parent[0] == '\0') {
+      EXPECT_LE(r.right, client.right + 1);  // MulDiv's rounding of the parts
+      EXPECT_LE(r.bottom, client.bottom + 1);
+    }
+
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(stock.lfFaceName));
+    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, SystemDpi()));
+
+    const std::wstring caption = TextOf(control);
+    if (!caption.empty() && form.kind != ControlKind::EditBox) {
+      const SIZE text = TextSize(control, caption);
+      EXPECT_LE(text.cx, CaptionRoom(form.kind, r.right - r.left, dpi)) << "caption cut";
+      EXPECT_LE(text.cy, r.bottom - r.top) << "caption cut";
+    }
+
+    if (form.kind == ControlKind::List) {
+      HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
+      int column = 0;
+      for (const ListColumn& c : ListColumns()) {
+        const int width = static_cast<int>(SendMessageW(control, LVM_GETCOLUMNWIDTH, column, 0));
+        EXPECT_EQ(width, Scaled(c.width, dpi));
+        wchar_t title[64] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = title;
+        item.cchTextMax = 64;
+        SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        EXPECT_LE(TextSize(header, title).cx, width) << "column title cut";
+        ++column;
+      }
+    }
+  }
+}
+
+class Win32Dpi : public ::testing::Test {
+ protected:
+  void SetUp() override { shell_.SetUnattended(true); }
+  Win32Shell shell_;
+};
+
+TEST_F(Win32Dpi, TheWindowsAreLaidOutForTheDpiTheyAreCreatedAt) {
+  for (const Window window : {Window::Login, Window::Grade}) {
+    shell_.LoadWindow(window);
+    HWND top = shell_.WindowHandle(window);
+    const int dpi = static_cast<int>(GetDpiForWindow(top));
+    std::printf("%s window created at %d DPI\n", window == Window::Login ? "login" : "grade", dpi);
+    ExpectLaidOutAt(shell_, window, dpi);
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+  }
+}
+
+TEST_F(Win32Dpi, AWindowMovedToAnotherDpiIsLaidOutAgain) {
+  for (const Window window : {Window::Login, Window::Grade}) {
+    shell_.LoadWindow(window);
+    HWND top = shell_.WindowHandle(window);
+    for (const int dpi : {120, 144, 192, 96}) {
+      RECT suggested;
+      GetWindowRect(top, &suggested);
+      SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+      ExpectLaidOutAt(shell_, window, dpi);
+      RECT now;
+      GetWindowRect(top, &now);
+      EXPECT_EQ(now.left, suggested.left);
+      EXPECT_EQ(now.top, suggested.top);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ui
