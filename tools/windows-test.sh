@@ -3,7 +3,9 @@
 # with mingw-w64, runs the suites under Wine in a virtual display, then runs the real program
 # under Wine against the sample server, logs in, saves the report and compares it byte for byte
 # with the report the Linux build saves for the same student. Exits non-zero on any failure.
-# Screenshots of both windows land in build/windows/screenshots/.
+# Screenshots of both windows land in build/windows/screenshots/. Then the executable is checked
+# as a student gets it (its resources, no debug information, no DLL of its own), and the layout
+# suite runs again with Wine's DPI at 120, 144 and 192, with screenshots at 144 DPI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,11 +17,43 @@ cmake --build --preset windows
 cmake --preset default >/dev/null
 cmake --build --preset default --target chengxi-sample-server chengxi-grades
 
+exe="$root/build/windows/app/chengxi-grades.exe"
+fail() {
+  echo "windows-test: $*" >&2
+  exit 1
+}
+
+# --- The executable ---------------------------------------------------------------------------
+# Resource types: 3 icon, 14 icon group, 16 version, 24 manifest.
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+for type in 0x000003 0x00000e 0x000010 0x000018; do
+  grep -q "Entry: ID: $type," <<<"$headers" || fail "chengxi-grades.exe lacks resource type $type"
+done
+if x86_64-w64-mingw32-objdump -h "$exe" | grep -q "\.debug_"; then
+  fail "chengxi-grades.exe carries debug information"
+fi
+# Only DLLs that every Windows has.
+grep "DLL Name:" <<<"$headers" | awk '{print tolower($3)}' |
+  grep -vxE "kernel32.dll|user32.dll|gdi32.dll|comctl32.dll|comdlg32.dll|msvcrt.dll" &&
+  fail "chengxi-grades.exe needs a DLL Windows lacks"
+echo "windows-test: chengxi-grades.exe, $(stat -c %s "$exe") bytes, carries its resources"
+
 export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d)
 pids=()
+# Wine's DPI, 96 unless a run below sets another.
+set_dpi() {
+  wineserver -k 2>/dev/null || true
+  if [ "$1" = 96 ]; then
+    wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+  else
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  fi
+  wineserver -w
+}
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  set_dpi 96 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -75,10 +109,6 @@ grep -q "serving http://127.0.0.1:8936/" "$work/server.log" || {
   exit 1
 }
 
-fail() {
-  echo "windows-test: $*" >&2
-  exit 1
-}
 # Waits until the file exists (at most 20 s).
 wait_for() {
   for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done
@@ -136,4 +166,32 @@ kill "$program" 2>/dev/null || true
 
 cmp "$work/windows-report.html" "$work/linux-report.html" ||
   fail "the Windows and Linux reports differ"
+
+# --- The layout at 120, 144 and 192 DPI -------------------------------------------------------
+# Wine gives every window the DPI of LogPixels. The layout suite checks each control at its
+# scaled place with its captions whole; at 144 DPI the program itself is photographed.
+for dpi in 120 144 192; do
+  set_dpi "$dpi"
+  wine "$root/build/windows/tests/windows/ui_win32_tests.exe" --gtest_filter='Win32Dpi.*' \
+    >"$work/dpi.log" 2>&1 || { cat "$work/dpi.log"; fail "the layout at $dpi DPI"; }
+  grep -q "login window created at $dpi DPI" "$work/dpi.log" || fail "Wine ignored LogPixels $dpi"
+done
+set_dpi 144
+# At 144 DPI the login window is centred with its number box under (520, 334).
+wine "$exe" &
+program=$!
+sleep 4
+import -window root "$shots/login-144dpi.png"
+xdotool mousemove 520 334 click 1
+xdotool type --delay 30 2020110101
+xdotool key Tab
+xdotool type --delay 30 123456
+xdotool key Return
+sleep 4
+import -window root "$shots/grade-144dpi.png"
+xdotool key Escape
+code=0
+wait "$program" || code=$?
+[ "$code" -eq 0 ] || fail "the Windows program at 144 DPI ended with exit code $code"
+set_dpi 96
 echo "windows-test: suites passed; the Windows report equals the Linux one ($(wc -c <"$work/windows-report.html") bytes)"
