@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/win32/dpi_win32.h"
 #include "ui/win32/win32_shell.h"
 #include "ui/win32/window_forms_win32.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 int Scaled(int pixels, int dpi) {
   return MulDiv(pixels, dpi, 96);
-}
-
-int SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
 }
 
 // The control's place relative to its parent's client area.
