@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -59,7 +60,12 @@ bool BlockingCallThread::Run(std::function<void()> call, const std::function<voi
                              const std::function<void()>& abandon) {
   if (abandoned_ || shared_->wake == nullptr || shared_->done == nullptr) return false;
   if (!started_) {
-    std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
+    try {
+      std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
+    } catch (const std::system_error&) {
+      call();  // no thread to be had: the call blocks this thread, as a plain call would
+      return true;
+    }
     started_ = true;
   }
   shared_->call = std::move(call);

@@ -1,7 +1,8 @@
 // ui::Shell over plain Win32: the two windows as top-level windows with fixed frames and the
 // standard controls (BUTTON, STATIC, EDIT, the common controls' list view), the system message
 // box and save dialog, and the end of the program; plus the hooks that let tests run it without
-// anything modal blocking them.
+// anything modal blocking them. Each window is laid out for its DPI (dpi_win32.h) and again when
+// Windows moves it to another; keyboard cues show once the keyboard is used, as in a dialog.
 #pragma once
 
 #include <windows.h>
