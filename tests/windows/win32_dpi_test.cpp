@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "ui/win32/dpi_win32.h"
 #include "ui/win32/win32_shell.h"
@@ -117,6 +118,26 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
   }
 }
 
+// The program's icons in the title bar and the task switcher: drawn for the window's DPI, or the
+// class's (drawn for the system's DPI) at the system's DPI.
+void ExpectIconsAt(HWND top, int dpi) {
+  SCOPED_TRACE("icons at " + std::to_string(dpi) + " DPI");
+  for (const auto& [which, size] : {std::pair{ICON_SMALL, 16}, std::pair{ICON_BIG, 32}}) {
+    auto* icon = reinterpret_cast<HICON>(SendMessageW(top, WM_GETICON, which, 0));
+    if (dpi == SystemDpi()) {
+      EXPECT_EQ(icon, nullptr);
+      continue;
+    }
+    ICONINFO info{};
+    ASSERT_TRUE(icon != nullptr && GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, Scaled(size, dpi));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+}
+
 class Win32Dpi : public ::testing::Test {
  protected:
   void SetUp() override { shell_.SetUnattended(true); }
@@ -146,6 +167,7 @@ TEST_F(Win32Dpi, AWindowMovedToAnotherDpiIsLaidOutAgain) {
       GetWindowRect(top, &suggested);
       SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
       ExpectLaidOutAt(shell_, window, dpi);
+      ExpectIconsAt(top, dpi);
       RECT now;
       GetWindowRect(top, &now);
       EXPECT_EQ(now.left, suggested.left);

@@ -100,15 +100,25 @@ UINT StateImage(UINT state) {
   return (state & LVIS_STATEIMAGEMASK) >> 12;
 }
 
-// The program's icon (resource 1 of the executable) at a size the system names, for the title
-// bar and the taskbar; the system's when the executable carries none (the test suites).
-HICON ProgramIcon(int widthMetric, int heightMetric) {
+// The program's icon (resource 1 of the executable) drawn at size × size pixels; nullptr when
+// the executable carries none. The caller destroys it.
+HICON LoadProgramIcon(int size) {
   constexpr WORD kProgramIconResource = 1;
-  auto* icon = static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
-                 GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
+                                       MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON, size,
+                                       size, LR_DEFAULTCOLOR));
+}
+
+// The icon of the windows' class, for the title bar and the taskbar at the system's DPI; the
+// system's own when the executable carries none.
+HICON ClassIcon(int sizeMetric) {
+  HICON icon = LoadProgramIcon(GetSystemMetrics(sizeMetric));
   return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
+
+// Icons in the title bar (16 px at 96 DPI) and the task switcher (32 px).
+constexpr int kSmallIconSize = 16;
+constexpr int kBigIconSize = 32;
 
 // Focus rectangles and underlined access keys show once the keyboard is used, as in a dialog:
 // Tab and the arrow keys show the focus, Alt shows both.
@@ -135,8 +145,8 @@ Win32Shell::Win32Shell() {
     windowClass.lpfnWndProc = &Win32Shell::TopProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
-    windowClass.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
+    windowClass.hIcon = ClassIcon(SM_CXICON);
+    windowClass.hIconSm = ClassIcon(SM_CXSMICON);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
@@ -152,10 +162,7 @@ Win32Shell::~Win32Shell() {
     g_shell = previousShell_;
     text::SetStopBox(g_shell != nullptr ? &Win32Shell::ShowStopBox : nullptr);
   }
-  for (auto& [window, form] : windows_) {
-    DestroyWindow(form.window);
-    if (form.font != nullptr) DeleteObject(form.font);
-  }
+  for (auto& [window, form] : windows_) Destroy(form);
   windows_.clear();
 }
 
@@ -245,6 +252,7 @@ void Win32Shell::Build(Window window, Form& form) {
     form.names.emplace(hwnd, control.name);
   }
   Lay(window, form);
+  SetIcons(form);
   if (form.dpi != kFormDpi) FitToForm(window, form, nullptr);
 }
 
@@ -287,6 +295,7 @@ void Win32Shell::MoveToDpi(Window window, Form& form, int dpi, const RECT& sugge
   form.dpi = dpi;
   form.font = CreateGuiFontForDpi(dpi);
   Lay(window, form);
+  SetIcons(form);
   if (oldFont != nullptr) DeleteObject(oldFont);
   // Where Windows suggests (on the new monitor), at the size of the form at the new DPI.
   const POINT at{suggested.left, suggested.top};
@@ -570,8 +579,32 @@ void Win32Shell::Closing(Window window) {
   for (const auto& [hwnd, name] : form.names) memos_.erase(hwnd);
   memos_.erase(form.window);
   if (window == Window::Grade) cellMemos_.clear();
+  Destroy(form);
+}
+
+void Win32Shell::Destroy(const Form& form) {
   DestroyWindow(form.window);
   if (form.font != nullptr) DeleteObject(form.font);
+  for (HICON icon : {form.smallIcon, form.bigIcon}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+}
+
+void Win32Shell::SetIcons(Form& form) {
+  // At the system's DPI the class icons are drawn for it.
+  HICON small = nullptr;
+  HICON big = nullptr;
+  if (form.dpi != SystemDpi()) {
+    small = LoadProgramIcon(ScaleToDpi(kSmallIconSize, form.dpi));
+    big = LoadProgramIcon(ScaleToDpi(kBigIconSize, form.dpi));
+  }
+  SendMessageW(form.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  SendMessageW(form.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  for (HICON icon : {form.smallIcon, form.bigIcon}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+  form.smallIcon = small;
+  form.bigIcon = big;
 }
 
 void Win32Shell::Dispatch(const std::function<void(EventHandler&)>& routine) {

@@ -73,8 +73,10 @@ class Win32Shell : public ShellBase {
     HWND window = nullptr;
     std::map<text::Text, HWND> controls;  // by GBK form name
     std::map<HWND, text::Text> names;
-    int dpi = 96;          // the window's DPI, to which the layout is scaled
-    HFONT font = nullptr;  // the GUI font made for that DPI; nullptr: the stock one
+    int dpi = 96;               // the window's DPI, to which the layout is scaled
+    HFONT font = nullptr;       // the GUI font made for that DPI; nullptr: the stock one
+    HICON smallIcon = nullptr;  // the program's icons drawn for that DPI; nullptr: the class's
+    HICON bigIcon = nullptr;
   };
   // What the program set, and what the control showed then: read back unchanged while it stays.
   struct SetTextMemo {
@@ -89,6 +91,9 @@ class Win32Shell : public ShellBase {
   // Places every control of the window and sets the fonts for the form's DPI.
   void Lay(Window window, const Form& form);
   void MoveToDpi(Window window, Form& form, int dpi, const RECT& suggested);
+  // Gives the window the program's icons drawn for its DPI.
+  void SetIcons(Form& form);
+  static void Destroy(const Form& form);
   // Sizes the window so that its client area is the form's, scaled to its DPI; moves it to at.
   void FitToForm(Window window, const Form& form, const POINT* at);
   void Closing(Window window);
