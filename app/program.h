@@ -35,7 +35,7 @@ class Program : public ui::EventHandler {
   void ReleaseProgramTexts();
 
   const text::Text& ReportText() const { return reportText_; }
-  const text::Text& PlanPageText() const { return plan_.text; }
+  const text::Text& PlanPageText() const { return plan_.PageText(); }
   const stats::GradeTotals& GradeTotals() const { return totals_; }
 
   // ui::EventHandler: the event table.

@@ -1,9 +1,11 @@
 #include "grades/plan_page.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "grades/page_texts.h"
-#include "grades/tolerance.h"
+#include "text/tolerance.h"
 
 namespace grades {
 
@@ -11,9 +13,9 @@ namespace {
 
 using text::Text;
 
-const Text kPlanEntryPath = "gradeLnAllAction.do?type=ln&oper=lnjhqk";
-const Text kSourceOpening = "src=\"";
-const Text kCellEnd = "</td>";
+constexpr std::string_view kPlanEntryPath = "gradeLnAllAction.do?type=ln&oper=lnjhqk";
+constexpr std::string_view kSourceOpening = "src=\"";
+constexpr std::string_view kCellEnd = "</td>";
 
 // The number on the second line of the second centre cell after the course's name, or 0 when the
 // page lacks the name, the cells or the line.
@@ -21,16 +23,17 @@ double PlanPageNumber(const Text& page, const Text& name) {
   if (name.empty()) return 0;  // an empty name would match the start of any page
   const int32_t at = text::FindText(page, name, 1, false);
   if (at == -1) return 0;
-  const int32_t tagLength = text::TextLength(kCenterCellTag);
-  const int32_t first = text::FindText(page, kCenterCellTag, at + text::TextLength(name), false);
+  const Text cellTag(kCenterCellTag);
+  const int32_t tagLength = text::TextLength(cellTag);
+  const int32_t first = text::FindText(page, cellTag, at + text::TextLength(name), false);
   if (first == -1) return 0;
-  const int32_t second = text::FindText(page, kCenterCellTag, first + tagLength, false);
+  const int32_t second = text::FindText(page, cellTag, first + tagLength, false);
   if (second == -1) return 0;
   const int32_t valueStart = second + tagLength;
-  const int32_t valueEnd = text::FindText(page, kCellEnd, valueStart, false);
+  const int32_t valueEnd = text::FindText(page, Text(kCellEnd), valueStart, false);
   if (valueEnd == -1) return 0;
   const Text cell = text::RemoveAllSpaces(text::MidText(page, valueStart, valueEnd - valueStart));
-  const text::TextArray lines = text::SplitText(cell, kLineSeparator);
+  const text::TextArray lines = text::SplitText(cell, Text(kLineSeparator));
   if (lines.size() < 2) return 0;
   return text::ToNumber(text::ArrayItem(lines, 2));
 }
@@ -47,24 +50,27 @@ std::optional<double> GradingWordScore(const Text& scoreLine) {
 
 }  // namespace
 
-void LoadPlanPage(PlanPage& plan) {
-  plan.text.clear();
-  if (!plan.fetch) return;
-  const Text entry = plan.fetch(kPlanEntryPath);
-  const int32_t source = text::FindTextReverse(entry, kSourceOpening, std::nullopt, false);
+PlanPage::PlanPage(PageFetcher fetch) : fetch_(std::move(fetch)) {}
+
+void PlanPage::LoadPlanPage() {
+  text_.clear();
+  if (!fetch_) return;
+  const Text entry = fetch_(Text(kPlanEntryPath));
+  const Text opening(kSourceOpening);
+  const int32_t source = text::FindTextReverse(entry, opening, std::nullopt, false);
   if (source == -1) return;
-  const int32_t start = source + text::TextLength(kSourceOpening);
+  const int32_t start = source + text::TextLength(opening);
   const int32_t end = text::FindText(entry, "\"", start, false);
   if (end == -1) return;
   const Text path = text::MidText(entry, start, end - start);
   if (path.empty()) return;  // the root page is no plan page
-  plan.text = plan.fetch(path);
+  text_ = fetch_(path);
 }
 
-double ResolveZeroScore(PlanPage& plan, const Text& name, const Text& scoreLine) {
-  if (plan.text.empty()) LoadPlanPage(plan);
-  const double number = PlanPageNumber(plan.text, name);
-  if (!IsZero(number)) return number;
+double PlanPage::ResolveZeroScore(const Text& name, const Text& scoreLine) {
+  if (text_.empty()) LoadPlanPage();
+  const double number = PlanPageNumber(text_, name);
+  if (!text::IsZero(number)) return number;
   return GradingWordScore(scoreLine).value_or(number);
 }
 

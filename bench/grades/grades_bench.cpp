@@ -13,6 +13,9 @@ namespace {
 
 using text::Text;
 
+const Text kPlanEntryPath = "gradeLnAllAction.do?type=ln&oper=lnjhqk";
+const Text kPlanEntryPage = "<iframe src=\"plan.jsp\"></iframe>";
+
 // A page of n courses; every tenth is graded with a word that the plan page resolves.
 Text SyntheticPage(int courses) {
   static const char* const kScores[] = {"85", "92", "67.5", "74", "100", "58", "81", "90", "66"};
@@ -33,7 +36,9 @@ void ParseGradePage(benchmark::State& state) {
   for (auto _ : state) {
     support::FakeShell shell;
     stats::GradeTotals totals;
-    grades::PlanPage plan{planPage, nullptr};  // loaded already: the fetches are not measured
+    // The fetches answer from memory: the plan page costs one copy per page parsed.
+    grades::PlanPage plan(
+        [&](const Text& path) { return path == kPlanEntryPath ? kPlanEntryPage : planPage; });
     grades::ExtractGradeRows(page,
                              [&](const Text& row) { stats::AddCourse(row, totals, plan, shell); });
     if (shell.ListRowCount() != courses) state.SkipWithError("courses lost");

@@ -51,8 +51,6 @@ struct ScriptedServer {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : program(shell, [this](const Text& path) { return server(path); }) {
-    shell.SetEventHandler(&program);
-    shell.SetExitRoutine([this] { program.ReleaseProgramTexts(); });
     shell.SetText(Window::Login, "", kTitle);
     shell.SetText(Window::Grade, "", kTitle);
     shell.LoadWindow(Window::Login);
@@ -73,6 +71,8 @@ class ProgramTest : public ::testing::Test {
   FakeShell shell;
   ScriptedServer server;
   Program program;
+  const ui::ShellRegistration registration{shell, program,
+                                           [this] { program.ReleaseProgramTexts(); }};
 };
 
 TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
@@ -93,7 +93,7 @@ TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
     ScriptedServer quiet;
     quiet.loginAnswer = "您的密码不正确，请您重新输入！";
     Program p(fresh, [&quiet](const Text& path) { return quiet(path); });
-    fresh.SetEventHandler(&p);
+    const ui::ShellRegistration registration(fresh, p, nullptr);
     fresh.LoadWindow(Window::Login);
     fresh.SetText(Window::Login, "编辑框1", c.number);
     fresh.SetText(Window::Login, "编辑框2", c.password);
@@ -131,7 +131,7 @@ TEST_F(ProgramTest, FailureAnswersShowTheirPhraseAndKeepTheLoginWindow) {
     ScriptedServer failing;
     failing.loginAnswer = c.answer;
     Program p(fresh, [&failing](const Text& path) { return failing(path); });
-    fresh.SetEventHandler(&p);
+    const ui::ShellRegistration registration(fresh, p, nullptr);
     fresh.LoadWindow(Window::Login);
     fresh.SetText(Window::Login, "编辑框1", "2014000001");
     fresh.SetText(Window::Login, "编辑框2", "secret");
@@ -191,7 +191,10 @@ TEST_F(ProgramTest, ReportIsTheSummaryParagraphFollowedByTheGradePageByteForByte
 
 TEST_F(ProgramTest, EmptyGradePageStillOpensTheWindowThenSaysSo) {
   server.pages.clear();
+  bool windowShown = false;
+  shell.OnMessage([&](const FakeShell::Message&) { windowShown = shell.IsVisible(Window::Grade); });
   LogIn();
+  EXPECT_TRUE(windowShown);
   EXPECT_TRUE(shell.IsVisible(Window::Grade));
   EXPECT_EQ(shell.ListRowCount(), 0);
   EXPECT_TRUE(shell.IsSelectAllTicked());
@@ -333,6 +336,39 @@ TEST_F(ProgramTest, ClosingTheGradeWindowEndsWithCodeZeroAndReleasesTheTextsOnce
   EXPECT_EQ(shell.ExitRoutineRuns(), 1);
   EXPECT_TRUE(program.ReportText().empty());
   EXPECT_TRUE(program.PlanPageText().empty());
+}
+
+TEST(StartProgram, EntersTheProgramFolderAndRegistersTheProgramOnlyWhileItRuns) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cx-program-folder";
+  std::filesystem::create_directories(folder);
+  FakeShell shell;
+  shell.SetProgramFolder(folder);
+  bool registeredWhileRunning = false;
+  std::filesystem::path workingFolder;
+  shell.OnRun([&] {
+    registeredWhileRunning = shell.HasEventHandler() && shell.HasExitRoutine();
+    workingFolder = std::filesystem::current_path();
+    shell.Close(Window::Login);  // the login window's road: the loop ends, no exit routine
+  });
+  EXPECT_EQ(StartProgram(shell, "http://127.0.0.1:1/"), 0);
+  EXPECT_TRUE(registeredWhileRunning);
+  EXPECT_TRUE(std::filesystem::equivalent(workingFolder, folder)) << workingFolder;
+  EXPECT_EQ(shell.LoadCount(Window::Login), 1);
+  // The program is gone: the shell points to nothing of it any more.
+  EXPECT_FALSE(shell.HasEventHandler());
+  EXPECT_FALSE(shell.HasExitRoutine());
+  EXPECT_EQ(shell.ExitRoutineRuns(), 0);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(StartProgram, StaysInTheWorkingFolderWhenTheShellCannotTellItsOwn) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  FakeShell shell;  // no program folder
+  shell.OnRun([&] { shell.Close(Window::Login); });
+  EXPECT_EQ(StartProgram(shell, "http://127.0.0.1:1/"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
 }  // namespace

@@ -23,13 +23,21 @@ struct FakeServer {
   std::vector<Text> requests;
 
   PlanPage Plan() {
-    return PlanPage{"", [this](const Text& path) {
-                      requests.push_back(path);
-                      const auto found = pages.find(path);
-                      return found == pages.end() ? Text() : found->second;
-                    }};
+    return PlanPage([this](const Text& path) {
+      requests.push_back(path);
+      const auto found = pages.find(path);
+      return found == pages.end() ? Text() : found->second;
+    });
   }
 };
+
+// A server whose entry page names the given plan page.
+FakeServer ServerWithPlanText(const Text& planText) {
+  FakeServer server;
+  server.pages[kEntryPath] = support::PlanEntryPage({kPlanPath});
+  server.pages[kPlanPath] = planText;
+  return server;
+}
 
 FakeServer ServerWithPlan(const std::vector<FixturePlanCourse>& courses) {
   FakeServer server;
@@ -41,9 +49,9 @@ FakeServer ServerWithPlan(const std::vector<FixturePlanCourse>& courses) {
 TEST(ResolveZeroScore, TakesTheNumberOfThePlanPage) {
   FakeServer server = ServerWithPlan({{"大学英语", "4", "88"}, {"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92) << "the number, not the word's 90";
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92) << "the number, not the word's 90";
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kPlanPath}));
-  EXPECT_EQ(plan.text, server.pages[kPlanPath]);
+  EXPECT_EQ(plan.PageText(), server.pages[kPlanPath]);
 }
 
 TEST(ResolveZeroScore, FallsBackToTheGradingWord) {
@@ -67,7 +75,7 @@ TEST(ResolveZeroScore, FallsBackToTheGradingWord) {
                    planCourses[0].score);
       FakeServer server = ServerWithPlan(planCourses);
       PlanPage plan = server.Plan();
-      EXPECT_EQ(ResolveZeroScore(plan, "军事理论", c.scoreLine), c.score);
+      EXPECT_EQ(plan.ResolveZeroScore("军事理论", c.scoreLine), c.score);
     }
   }
 }
@@ -79,8 +87,8 @@ TEST(ResolveZeroScore, CellWithoutSecondLineHasNoNumber) {
       "<td align=\"center\">军事理论</td><td align=\"center\">2</td>"
       "<td align=\"center\">92</td>";
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "良好"), 80);
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "合格"), 0);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "良好"), 80);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "合格"), 0);
 }
 
 TEST(ResolveZeroScore, MissingCellsAfterTheNameGiveNoNumber) {
@@ -90,8 +98,9 @@ TEST(ResolveZeroScore, MissingCellsAfterTheNameGiveNoNumber) {
       "<td align=\"center\">\r\n92\r\n</td>军事理论",                    // the cells come before it
   };
   for (const Text& page : pages) {
-    PlanPage plan{page, nullptr};
-    EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "中等"), 70) << page;
+    FakeServer server = ServerWithPlanText(page);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("军事理论", "中等"), 70) << page;
   }
 }
 
@@ -99,7 +108,7 @@ TEST(ResolveZeroScore, EmptyNameFindsNoCourse) {
   // An empty name would match at the page's first byte and read the first course's cell.
   FakeServer server = ServerWithPlan({{"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "", "良好"), 80);
+  EXPECT_EQ(plan.ResolveZeroScore("", "良好"), 80);
 }
 
 TEST(LoadPlanPage, FollowsTheLastSourceAttribute) {
@@ -108,7 +117,7 @@ TEST(LoadPlanPage, FollowsTheLastSourceAttribute) {
   server.pages["banner.jsp"] = support::PlanPage({{"军事理论", "2", "61"}});
   server.pages[kPlanPath] = support::PlanPage({{"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92);
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kPlanPath}));
 }
 
@@ -125,9 +134,9 @@ TEST(LoadPlanPage, EntryPageWithoutUsableSourceLoadsNothing) {
     FakeServer server;
     server.pages[kEntryPath] = entry;
     PlanPage plan = server.Plan();
-    LoadPlanPage(plan);
+    EXPECT_EQ(plan.ResolveZeroScore("军事理论", "良好"), 80) << entry;
     EXPECT_EQ(server.requests, std::vector<Text>{kEntryPath}) << entry;
-    EXPECT_EQ(plan.text, "") << entry;
+    EXPECT_EQ(plan.PageText(), "") << entry;
   }
 }
 
@@ -152,12 +161,12 @@ TEST(LoadPlanPage, FailedLoadIsTriedAgainByTheNextCourse) {
   const Text entryPage = server.pages[kEntryPath];
   server.pages.erase(kEntryPath);  // the first load gets no answer
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 90);
-  EXPECT_EQ(plan.text, "");
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 90);
+  EXPECT_EQ(plan.PageText(), "");
 
   server.pages[kEntryPath] = entryPage;
-  EXPECT_EQ(ResolveZeroScore(plan, "大学体育", "良好"), 83);
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92);
+  EXPECT_EQ(plan.ResolveZeroScore("大学体育", "良好"), 83);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92);
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kEntryPath, kPlanPath}));
 }
 
