@@ -6,10 +6,15 @@
 // Checked: the score is never NaN; a score of zero leaves no grading word unused; a course the
 // plan page lacks gets exactly the grading word's score or 0; one load is the entry page and at
 // most the page it names, and the plan text is that page's; a second lookup gives the same score
-// and fetches nothing once the plan page is there; a lookup on the plan text alone agrees.
+// and fetches nothing once the plan page is there; a lookup on the plan text alone agrees; and
+// where the name stands whole in a cell (a plain reading of the rule below), the page cut to
+// begin at the ">" before the first such occurrence gives the same score, so that occurrence
+// decided.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "grades/plan_page.h"
@@ -28,6 +33,43 @@ std::optional<double> WordScore(const Text& line) {
   if (first == "良") return 80;
   if (first == "中") return 70;
   if (line == "及格") return 60;
+  return std::nullopt;
+}
+
+// The character starts (0-based) of text, by the texts' rule.
+std::vector<std::size_t> CharacterStarts(const Text& text) {
+  std::vector<std::size_t> starts;
+  fuzz::ForEachCharacter(text, [&](std::size_t i) { starts.push_back(i); });
+  return starts;
+}
+
+bool IsBlankAt(const Text& text, std::size_t i) {
+  const char c = text[i];
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
+         (c == '\xA1' && i + 1 < text.size() && text[i + 1] == '\xA1');
+}
+
+// The position of the ">" before the first occurrence of name that stands whole: at a character
+// start, ending at a character start (or the text's end), the last character before it that is
+// not blank is ">" and the first one after it that is not blank is "<". Read plainly, character
+// by character, without regard to time.
+std::optional<std::size_t> TagEndBeforeFirstWhole(const Text& page, const Text& name) {
+  if (name.empty()) return std::nullopt;
+  const std::vector<std::size_t> starts = CharacterStarts(page);
+  const auto isStart = [&](std::size_t p) {
+    return p == page.size() || std::binary_search(starts.begin(), starts.end(), p);
+  };
+  std::optional<std::size_t> before;  // the last character before starts[k] that is not blank
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    if (k > 0 && !IsBlankAt(page, starts[k - 1])) before = starts[k - 1];
+    const std::size_t at = starts[k];
+    if (page.compare(at, name.size(), name) != 0 || !isStart(at + name.size())) continue;
+    if (!before || page[*before] != '>') continue;
+    std::size_t after = k;
+    while (after < starts.size() && starts[after] < at + name.size()) ++after;
+    while (after < starts.size() && IsBlankAt(page, starts[after])) ++after;
+    if (after < starts.size() && page[starts[after]] == '<') return before;
+  }
   return std::nullopt;
 }
 
@@ -86,5 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fuzz::SameBits(scoreOnText, score),
              context + ", on the text " + fuzz::Shown(scoreOnText));
 
+  if (const std::optional<std::size_t> tagEnd = TagEndBeforeFirstWhole(planText, name)) {
+    grades::PlanPage fromCell = PlanOfText(planText.substr(*tagEnd));
+    const double scoreFromCell = fromCell.ResolveZeroScore(name, scoreLine);
+    FUZZ_CHECK(fuzz::SameBits(scoreFromCell, score), context + ", from the whole one's cell at " +
+                                                         std::to_string(*tagEnd) + " " +
+                                                         fuzz::Shown(scoreFromCell));
+  }
   return 0;
 }

@@ -23,9 +23,11 @@ class PlanPage {
 
   // The score of a course whose score line reads as zero: the number on the second line of the
   // second centre cell after the course's name on the plan page, else the score of the grading
-  // word in the score line (优… 90, 良… 80, 中… 70, exactly 及格 60), else 0. The name's first
-  // occurrence on the page counts. A course the plan page lacks, an empty name, or a cell
-  // without a second line has no number there.
+  // word in the score line (优… 90, 良… 80, 中… 70, exactly 及格 60), else 0. The name is taken
+  // where it stands whole in its cell (after a ">" and before a "<" with nothing but spaces,
+  // tabs, CR, LF and full-width spaces between), so 数学 is not read from the row of 高等数学;
+  // only where it stands whole nowhere does its first occurrence count. A course the plan page
+  // lacks, an empty name, or a cell without a second line has no number there.
   double ResolveZeroScore(const text::Text& name, const text::Text& scoreLine);
 
   // The page as loaded so far; empty before the first load and after a failed one.

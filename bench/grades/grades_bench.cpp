@@ -60,4 +60,25 @@ void CleanTagHeavyRow(benchmark::State& state) {
 }
 BENCHMARK(CleanTagHeavyRow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// A plan page of n courses whose names all hold the looked-up name, followed by the one cell
+// where it stands whole: every occurrence before it is looked at once, so the rate in bytes per
+// second must not fall as the page grows.
+void ResolveAfterManyPartialNames(benchmark::State& state) {
+  std::vector<support::FixturePlanCourse> courses;
+  for (int64_t i = 0; i < state.range(0); ++i) courses.push_back({"高等数学", "4", "95"});
+  courses.push_back({"数学", "3", "83"});
+  const Text planPage = support::PlanPage(courses);
+  for (auto _ : state) {
+    grades::PlanPage plan(
+        [&](const Text& path) { return path == kPlanEntryPath ? kPlanEntryPage : planPage; });
+    if (plan.ResolveZeroScore("数学", "良好") != 83) state.SkipWithError("wrong cell");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(planPage.size()));
+}
+BENCHMARK(ResolveAfterManyPartialNames)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -111,6 +111,102 @@ TEST(ResolveZeroScore, EmptyNameFindsNoCourse) {
   EXPECT_EQ(plan.ResolveZeroScore("", "良好"), 80);
 }
 
+// Departure 13: a course name inside another course's name.
+TEST(ResolveZeroScore, PrefersTheNameWhereItStandsWholeInItsCell) {
+  struct Case {
+    std::vector<FixturePlanCourse> plan;
+    Text scoreLine;
+    double score;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{"高等数学", "4", "95"}, {"数学", "3", ""}},
+       "良好",
+       80,
+       "its own cell has no number: the word, not the 95 of 高等数学"},
+      {{{"高等数学", "4", "95"}, {"数学", "3", "83"}}, "良好", 83, "its own cell's number"},
+      {{{"数学", "3", "83"}, {"高等数学", "4", "95"}}, "良好", 83, "the whole one comes first"},
+      {{{"高等数学", "4", "95"}, {"数学建模", "2", "61"}, {"数学", "3", "77"}},
+       "优秀",
+       77,
+       "before it, inside a name at either end"},
+      {{{"高等数学", "4", "95"}}, "良好", 95, "whole nowhere: the first occurrence decides"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeServer server = ServerWithPlan(c.plan);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", c.scoreLine), c.score);
+  }
+}
+
+TEST(ResolveZeroScore, BlanksAroundTheNameStillLeaveItWhole) {
+  const Text cell = "<td align=\"center\">";
+  const Text numbers = cell + "\r\n    3\r\n</td>" + cell + "\r\n    87\r\n</td>";
+  const Text earlier =
+      cell + "\r\n高等数学\r\n</td>" + cell + "\r\n4\r\n</td>" + cell + "\r\n95\r\n</td>\r\n";
+  // Spaces, TAB, CR, LF and the full-width space (A1 A1) between the tags and the name.
+  const Text wholeCells[] = {
+      cell + "数学</td>",
+      cell + " \t\r\n数学\r\n\t </td>",
+      cell + "\xA1\xA1数学\xA1\xA1</td>",
+      "<td>\r\n  数学\r\n</td>",
+  };
+  for (const Text& whole : wholeCells) {
+    FakeServer server = ServerWithPlanText(earlier + whole + numbers);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", "良好"), 87) << whole;
+  }
+  // Anything else beside the name in its cell: the name stands whole nowhere and its first
+  // occurrence, inside 高等数学, decides.
+  const Text partCells[] = {
+      cell + "数学(一)</td>",
+      cell + "基础 数学</td>",
+      cell + "x\xA1\xA1数学</td>",
+      cell + "数学\xA1\xA2</td>",
+  };
+  for (const Text& part : partCells) {
+    FakeServer server = ServerWithPlanText(earlier + part + numbers);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", "良好"), 95) << part;
+  }
+}
+
+TEST(ResolveZeroScore, TagMarksCountOnlyAsWholeCharacters) {
+  // A ">" or "<" that is the second byte of a two-byte character (B0 3E, B0 3C) ends or begins
+  // no tag, so the second occurrence does not stand whole either and the first one decides.
+  const Text cell = "<td align=\"center\">";
+  const auto course = [&](const Text& nameCell, const Text& score) {
+    return nameCell + cell + "2</td>" + cell + "\r\n" + score + "\r\n</td>\r\n";
+  };
+  const struct {
+    Text name, page;
+  } cases[] = {
+      {"数学", course(cell + "y数学</td>", "61") + course("<b\xB0>数学</td>", "72")},
+      {"x\xB0", course(cell + "yx\xB0\xA1</td>", "61") + course(cell + "x\xB0</td>", "72")},
+  };
+  for (const auto& c : cases) {
+    FakeServer server = ServerWithPlanText(c.page);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore(c.name, "优秀"), 61) << c.page;
+  }
+  // With the tag marks as characters of their own, the second occurrence is the whole one.
+  FakeServer server =
+      ServerWithPlanText(course(cell + "y数学</td>", "61") + course("<b>数学</td>", "72"));
+  PlanPage plan = server.Plan();
+  EXPECT_EQ(plan.ResolveZeroScore("数学", "优秀"), 72);
+}
+
+TEST(ResolveZeroScore, EveryOccurrenceIsReadOnce) {
+  // A million occurrences of a name that is a blank itself, each after ">" and followed by
+  // blanks only up to a letter: none stands whole. A lookup that read the blanks after each
+  // occurrence again would take the square of the page's length and not end in the test's time.
+  const Text page = "<td align=\"center\">" + Text(1000000, '\t') + "x</td>";
+  FakeServer server = ServerWithPlanText(page);
+  PlanPage plan = server.Plan();
+  EXPECT_EQ(plan.ResolveZeroScore("\t", "中等"), 70);
+}
+
 TEST(LoadPlanPage, FollowsTheLastSourceAttribute) {
   FakeServer server;
   server.pages[kEntryPath] = support::PlanEntryPage({"banner.jsp", kPlanPath});
