@@ -10,11 +10,15 @@ namespace app {
 
 void Program::GradeWindowCreated() {
   reportText_ = fetch_(text::Text(kGradePagePath));
-  gradePageMissing_ = reportText_.empty();
 
   grades::ExtractGradeRows(reportText_, [this](const text::Text& row) {
     stats::AddCourse(row, totals_, plan_, shell_);
   });
+  if (reportText_.empty()) {
+    gradePageNote_ = GradePageNote::Missing;
+  } else if (shell_.ListRowCount() == 0) {
+    gradePageNote_ = GradePageNote::WithoutCourses;
+  }
 
   shell_.SetSelectAllTicked(true);
   SelectAllClicked();
@@ -28,6 +32,18 @@ void Program::GradeWindowCreated() {
       text::Text("<P><B>"), caption(stats::kRequiredAverageLabel), text::Text(" "),
       caption(stats::kRequiredGradePointLabel), text::Text(" "), caption(stats::kAllAverageLabel),
       text::Text(" "), caption(stats::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
+}
+
+void Program::TellAboutGradePage() {
+  const GradePageNote note = gradePageNote_;
+  gradePageNote_ = GradePageNote::None;
+  if (note == GradePageNote::Missing) {
+    shell_.ShowMessage(text::Text(kNoGradePageMessage), ui::kIconError,
+                       text::Text(kNetworkErrorCaption));
+  } else if (note == GradePageNote::WithoutCourses) {
+    shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
+                       text::Text(kProgramTitle));
+  }
 }
 
 void Program::GradeWindowDestroyed() {

@@ -52,11 +52,7 @@ void Program::TryLogin() {
 
   shell_.SetVisible(ui::Window::Login, false);
   shell_.LoadWindow(ui::Window::Grade);
-  if (gradePageMissing_) {
-    gradePageMissing_ = false;
-    shell_.ShowMessage(text::Text(kNoGradePageMessage), ui::kIconError,
-                       text::Text(kNetworkErrorCaption));
-  }
+  TellAboutGradePage();
 }
 
 void Program::LoginKeyDown(int keyCode, int /*modifiers*/) {

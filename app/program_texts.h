@@ -20,6 +20,7 @@ inline constexpr std::string_view kLoginFailedCaption = "用户名/密码错误�
 inline constexpr std::string_view kNoAnswerMessage = "无法连接教务处系统，请检查网络后重试。";
 inline constexpr std::string_view kNetworkErrorCaption = "网络错误：";
 inline constexpr std::string_view kNoGradePageMessage = "未能获取成绩列表，请稍后重试。";
+inline constexpr std::string_view kNoCourseRowsMessage = "成绩页面中没有找到课程记录。";
 inline constexpr std::string_view kSavedMessage =
     "成绩查询结果已保存，请保存好您在澄溪成长的每一步哦亲！~";
 inline constexpr std::string_view kSaveFailedPrefix = "保存失败：";

@@ -206,10 +206,45 @@ TEST_F(ProgramTest, EmptyGradePageStillOpensTheWindowThenSaysSo) {
   EXPECT_EQ(shell.Messages()[0].caption, "网络错误：");
 }
 
-TEST_F(ProgramTest, PageWithoutCoursesGivesTheBlankParagraphAndNoMessage) {
-  server.pages[kGradePath] = support::GradePage(std::vector<support::FixtureCourse>{});
+// Departure 14: a page that is not empty but holds no course row says so once the window shows.
+TEST_F(ProgramTest, PageWithoutCoursesGivesTheBlankParagraphThenSaysSo) {
+  const Text pages[] = {
+      support::GradePage(std::vector<support::FixtureCourse>{}),  // a student without grades
+      "<html>请登录</html>",                                      // the login page again
+      // A row marker whose row holds too few lines to be a course.
+      support::GradePage(std::vector<Text>{support::GradeRow(std::vector<Text>{"a", "b"})}),
+  };
+  for (const Text& page : pages) {
+    SCOPED_TRACE(page);
+    FakeShell fresh;
+    ScriptedServer answering;
+    answering.pages[kGradePath] = page;
+    Program p(fresh, [&answering](const Text& path) { return answering(path); });
+    const ui::ShellRegistration registration(fresh, p, nullptr);
+    bool windowShown = false;
+    fresh.OnMessage(
+        [&](const FakeShell::Message&) { windowShown = fresh.IsVisible(Window::Grade); });
+    fresh.LoadWindow(Window::Login);
+    fresh.SetText(Window::Login, "编辑框1", "2014000001");
+    fresh.SetText(Window::Login, "编辑框2", "secret");
+    fresh.Click(Window::Login, "按钮1");
+
+    EXPECT_TRUE(fresh.IsVisible(Window::Grade));
+    EXPECT_EQ(fresh.ListRowCount(), 0);
+    EXPECT_TRUE(fresh.IsSelectAllTicked());
+    EXPECT_EQ(fresh.GetText(Window::Grade, "标签1"), "");
+    EXPECT_EQ(p.ReportText(), "<P><B>   </B></P>" + page);
+    ASSERT_EQ(fresh.Messages().size(), 1u);
+    EXPECT_EQ(fresh.Messages()[0].text, "成绩页面中没有找到课程记录。");
+    EXPECT_EQ(fresh.Messages()[0].icon, 64);
+    EXPECT_EQ(fresh.Messages()[0].caption, "澄溪学院成绩计算器");
+    EXPECT_TRUE(windowShown) << "the message comes after the window is on screen";
+  }
+}
+
+TEST_F(ProgramTest, PageWithCoursesSaysNothing) {
   LogIn();
-  EXPECT_EQ(program.ReportText(), "<P><B>   </B></P>" + server.pages[kGradePath]);
+  EXPECT_EQ(shell.ListRowCount(), 3);
   EXPECT_TRUE(shell.Messages().empty());
 }
 
