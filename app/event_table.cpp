@@ -5,7 +5,7 @@
 namespace app {
 
 Program::Program(ui::Shell& shell, grades::PageFetcher fetch, Clock clock)
-    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_{text::Text(), fetch} {}
+    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {}
 
 void Program::Created(ui::Window window) {
   if (window == ui::Window::Grade) GradeWindowCreated();
@@ -41,7 +41,7 @@ void Program::ListToggled(int /*row*/, int /*state*/) {
 
 void Program::ReleaseProgramTexts() {
   reportText_ = text::Text();
-  plan_.text = text::Text();
+  plan_ = grades::PlanPage(fetch_);  // the page goes with the object that kept it
 }
 
 }  // namespace app

@@ -9,22 +9,41 @@
 namespace app {
 
 void Program::GradeWindowCreated() {
-  reportText_ = fetch_(kGradePagePath);
-  gradePageMissing_ = reportText_.empty();
+  reportText_ = fetch_(text::Text(kGradePagePath));
 
   grades::ExtractGradeRows(reportText_, [this](const text::Text& row) {
     stats::AddCourse(row, totals_, plan_, shell_);
   });
+  if (reportText_.empty()) {
+    gradePageNote_ = GradePageNote::Missing;
+  } else if (shell_.ListRowCount() == 0) {
+    gradePageNote_ = GradePageNote::WithoutCourses;
+  }
 
   shell_.SetSelectAllTicked(true);
   SelectAllClicked();
   UpdateSelectedTotals();
 
   // The summary paragraph: required and all-course results, in front of the grade page.
-  auto caption = [this](const char* label) { return shell_.GetText(ui::Window::Grade, label); };
+  auto caption = [this](std::string_view label) {
+    return shell_.GetText(ui::Window::Grade, text::Text(label));
+  };
   reportText_ = text::JoinTexts(
-      text::Text("<P><B>"), caption("标签1"), text::Text(" "), caption("标签4"), text::Text(" "),
-      caption("标签2"), text::Text(" "), caption("标签5"), text::Text("</B></P>"), reportText_);
+      text::Text("<P><B>"), caption(stats::kRequiredAverageLabel), text::Text(" "),
+      caption(stats::kRequiredGradePointLabel), text::Text(" "), caption(stats::kAllAverageLabel),
+      text::Text(" "), caption(stats::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
+}
+
+void Program::TellAboutGradePage() {
+  const GradePageNote note = gradePageNote_;
+  gradePageNote_ = GradePageNote::None;
+  if (note == GradePageNote::Missing) {
+    shell_.ShowMessage(text::Text(kNoGradePageMessage), ui::kIconError,
+                       text::Text(kNetworkErrorCaption));
+  } else if (note == GradePageNote::WithoutCourses) {
+    shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
+                       text::Text(kProgramTitle));
+  }
 }
 
 void Program::GradeWindowDestroyed() {
@@ -43,7 +62,7 @@ void Program::UpdateSelectedTotals() {
 
 void Program::ShowEvaluation() {
   shell_.ShowMessage(stats::EvaluationText(totals_), ui::kIconInformation,
-                     shell_.GetText(ui::Window::Grade, ""));
+                     shell_.WindowTitle(ui::Window::Grade));
 }
 
 }  // namespace app

@@ -22,10 +22,11 @@ text::Text LoginPath(const text::Text& number, const text::Text& password) {
 }  // namespace
 
 void Program::TryLogin() {
-  const text::Text number = shell_.GetText(ui::Window::Login, kNumberBox);
-  const text::Text password = shell_.GetText(ui::Window::Login, kPasswordBox);
+  const text::Text number = shell_.GetText(ui::Window::Login, text::Text(kNumberBox));
+  const text::Text password = shell_.GetText(ui::Window::Login, text::Text(kPasswordBox));
   if (!WellFormed(number, password)) {
-    shell_.ShowMessage(kFormatErrorMessage, ui::kIconError, kFormatErrorCaption);
+    shell_.ShowMessage(text::Text(kFormatErrorMessage), ui::kIconError,
+                       text::Text(kFormatErrorCaption));
     return;
   }
 
@@ -37,22 +38,21 @@ void Program::TryLogin() {
 
   // No answer at all is a failed connection, not a login.
   if (answer.empty()) {
-    shell_.ShowMessage(kNoAnswerMessage, ui::kIconError, kNetworkErrorCaption);
+    shell_.ShowMessage(text::Text(kNoAnswerMessage), ui::kIconError,
+                       text::Text(kNetworkErrorCaption));
     return;
   }
-  for (const text::Text& phrase : {kWrongPasswordPhrase, kUnknownNumberPhrase}) {
+  for (const std::string_view failure : {kWrongPasswordPhrase, kUnknownNumberPhrase}) {
+    const text::Text phrase(failure);
     if (text::FindText(answer, phrase, 1, false) != -1) {
-      shell_.ShowMessage(phrase, ui::kIconError, kLoginFailedCaption);
+      shell_.ShowMessage(phrase, ui::kIconError, text::Text(kLoginFailedCaption));
       return;
     }
   }
 
   shell_.SetVisible(ui::Window::Login, false);
   shell_.LoadWindow(ui::Window::Grade);
-  if (gradePageMissing_) {
-    gradePageMissing_ = false;
-    shell_.ShowMessage(kNoGradePageMessage, ui::kIconError, kNetworkErrorCaption);
-  }
+  TellAboutGradePage();
 }
 
 void Program::LoginKeyDown(int keyCode, int /*modifiers*/) {

@@ -25,6 +25,9 @@ class Program : public ui::EventHandler {
 
   // Grade window.
   void GradeWindowCreated();
+  // What the load found about the grade page, told once the window is on screen: an empty page
+  // (the network error) or a page without a course row; nothing otherwise, and nothing again.
+  void TellAboutGradePage();
   void GradeWindowDestroyed();
   void SelectAllClicked();
   void ShowEvaluation();
@@ -35,7 +38,7 @@ class Program : public ui::EventHandler {
   void ReleaseProgramTexts();
 
   const text::Text& ReportText() const { return reportText_; }
-  const text::Text& PlanPageText() const { return plan_.text; }
+  const text::Text& PlanPageText() const { return plan_.PageText(); }
   const stats::GradeTotals& GradeTotals() const { return totals_; }
 
   // ui::EventHandler: the event table.
@@ -52,9 +55,9 @@ class Program : public ui::EventHandler {
   text::Text reportText_;
   grades::PlanPage plan_;
   stats::GradeTotals totals_;
-  // Set by the grade window's load when the grade page came back empty; the message waits until
-  // the window is on screen.
-  bool gradePageMissing_ = false;
+  // Set by the grade window's load; the message waits until the window is on screen.
+  enum class GradePageNote { None, Missing, WithoutCourses };
+  GradePageNote gradePageNote_ = GradePageNote::None;
 };
 
 // Start-up: loads the login window and runs the event loop; the process's exit code.

@@ -1,32 +1,38 @@
-// The texts of the program: the fixed page paths, messages and captions, in one place.
+// The texts of the program: the fixed page paths, messages and captions, in one place. They are
+// constants of the compiled program (GBK bytes, as every literal of the program), so no order of
+// initialisation can meet them empty; text::Text(kProgramTitle) makes a Text where one is needed.
 #pragma once
 
-#include "text/text.h"
+#include <string_view>
 
 namespace app {
 
-inline const text::Text kLoginPathStart = "loginAction.do?zjh=";
-inline const text::Text kLoginPathPassword = "&mm=";
-inline const text::Text kGradePagePath = "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001";
+inline constexpr std::string_view kLoginPathStart = "loginAction.do?zjh=";
+inline constexpr std::string_view kLoginPathPassword = "&mm=";
+inline constexpr std::string_view kGradePagePath =
+    "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001";
 
-inline const text::Text kFormatErrorMessage = "您的用户名/密码格式有误，请检查后重试。";
-inline const text::Text kFormatErrorCaption = "输入错误：";
-inline const text::Text kWrongPasswordPhrase = "您的密码不正确，请您重新输入！";
-inline const text::Text kUnknownNumberPhrase = "你输入的证件号不存在，请您重新输入！";
-inline const text::Text kLoginFailedCaption = "用户名/密码错误：";
-inline const text::Text kNoAnswerMessage = "无法连接教务处系统，请检查网络后重试。";
-inline const text::Text kNetworkErrorCaption = "网络错误：";
-inline const text::Text kNoGradePageMessage = "未能获取成绩列表，请稍后重试。";
-inline const text::Text kSavedMessage = "成绩查询结果已保存，请保存好您在澄溪成长的每一步哦亲！~";
-inline const text::Text kSaveFailedPrefix = "保存失败：";
-inline const text::Text kProgramTitle = "澄溪学院成绩计算器";
+inline constexpr std::string_view kFormatErrorMessage = "您的用户名/密码格式有误，请检查后重试。";
+inline constexpr std::string_view kFormatErrorCaption = "输入错误：";
+inline constexpr std::string_view kWrongPasswordPhrase = "您的密码不正确，请您重新输入！";
+inline constexpr std::string_view kUnknownNumberPhrase = "你输入的证件号不存在，请您重新输入！";
+inline constexpr std::string_view kLoginFailedCaption = "用户名/密码错误：";
+inline constexpr std::string_view kNoAnswerMessage = "无法连接教务处系统，请检查网络后重试。";
+inline constexpr std::string_view kNetworkErrorCaption = "网络错误：";
+inline constexpr std::string_view kNoGradePageMessage = "未能获取成绩列表，请稍后重试。";
+inline constexpr std::string_view kNoCourseRowsMessage = "成绩页面中没有找到课程记录。";
+inline constexpr std::string_view kSavedMessage =
+    "成绩查询结果已保存，请保存好您在澄溪成长的每一步哦亲！~";
+inline constexpr std::string_view kSaveFailedPrefix = "保存失败：";
+inline constexpr std::string_view kProgramTitle = "澄溪学院成绩计算器";
 
-// Form names of the controls the routines address.
-inline const text::Text kNumberBox = "编辑框1";
-inline const text::Text kPasswordBox = "编辑框2";
-inline const text::Text kButton1 = "按钮1";
-inline const text::Text kButton2 = "按钮2";
-inline const text::Text kSelectAllBox = "选择框1";
+// Form names of the controls the routines address (the result labels are the statistics
+// display's: stats/statistics_display.h).
+inline constexpr std::string_view kNumberBox = "编辑框1";
+inline constexpr std::string_view kPasswordBox = "编辑框2";
+inline constexpr std::string_view kButton1 = "按钮1";
+inline constexpr std::string_view kButton2 = "按钮2";
+inline constexpr std::string_view kSelectAllBox = "选择框1";
 
 inline constexpr int kEnterKey = 13;
 

@@ -11,10 +11,12 @@ void Program::SaveReport() {
   if (!path) return;
 
   if (const auto failure = report::SaveFile(*path, text::TextToBytes(reportText_))) {
-    shell_.ShowMessage(text::JoinTexts(kSaveFailedPrefix, *failure), ui::kIconError, kProgramTitle);
+    shell_.ShowMessage(text::JoinTexts(kSaveFailedPrefix, *failure), ui::kIconError,
+                       text::Text(kProgramTitle));
     return;
   }
-  shell_.ShowMessage(kSavedMessage, ui::kIconInformation, shell_.GetText(ui::Window::Login, ""));
+  shell_.ShowMessage(text::Text(kSavedMessage), ui::kIconInformation,
+                     shell_.WindowTitle(ui::Window::Login));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "web/event_pump.h"
 #include "web/fetch.h"
 
 namespace app {
@@ -19,22 +20,39 @@ grades::PageFetcher ServerFetcher(ui::Shell& shell, const text::Text& serverBase
   };
 }
 
-void EnterExecutableFolder() {
+// The program works in the folder that holds its executable; where the shell cannot tell it,
+// the working folder stays as it is.
+void EnterProgramFolder(const ui::Shell& shell) {
+  const std::filesystem::path folder = shell.ProgramFolder();
   std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) std::filesystem::current_path(executable.parent_path(), error);
+  if (!folder.empty()) std::filesystem::current_path(folder, error);
 }
+
+// The exchanges pump the shell's events, and ask it whether the program is ending, while
+// StartProgram runs, and nothing after it.
+class EventPumpScope {
+ public:
+  explicit EventPumpScope(ui::Shell& shell) {
+    web::SetEventPump([&shell] { shell.PumpEvents(); });
+    web::SetEndingQuery([&shell] { return shell.Ending(); });
+  }
+  ~EventPumpScope() {
+    web::SetEventPump(nullptr);
+    web::SetEndingQuery(nullptr);
+  }
+  EventPumpScope(const EventPumpScope&) = delete;
+  EventPumpScope& operator=(const EventPumpScope&) = delete;
+};
 
 }  // namespace
 
 int StartProgram(ui::Shell& shell, const text::Text& serverBase) {
-  EnterExecutableFolder();
-  web::SetEventPump([&shell] { shell.PumpEvents(); });
-  web::SetEndingQuery([&shell] { return shell.Ending(); });
+  EnterProgramFolder(shell);
+  const EventPumpScope pump(shell);
 
   Program program(shell, ServerFetcher(shell, serverBase));
-  shell.SetEventHandler(&program);
-  shell.SetExitRoutine([&program] { program.ReleaseProgramTexts(); });
+  const ui::ShellRegistration registration(shell, program,
+                                           [&program] { program.ReleaseProgramTexts(); });
 
   shell.LoadWindow(ui::Window::Login);
   shell.Run();

@@ -48,12 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const Text& planPage = input[2];
 
   std::vector<Text> fetched;
-  const auto answer = [&](const Text& path) { return path == kEntryPath ? entryPage : planPage; };
-  grades::PlanPage plan;
-  plan.fetch = [&](const Text& path) {
-    fetched.push_back(path);
-    return answer(path);
-  };
+  bool recording = true;  // off while a copy of the plan page parses beside AddCourse
+  grades::PlanPage plan([&](const Text& path) {
+    if (recording) fetched.push_back(path);
+    return path == kEntryPath ? entryPage : planPage;
+  });
 
   support::FakeShell shell;
   stats::GradeTotals totals;
@@ -64,18 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::optional<std::size_t> fetchesWhenLoaded;
 
   grades::ExtractGradeRows(page, [&](const Text& row) {
-    const std::size_t at = page.find(grades::kGradeRowMarker + row + kRowEnd, searchFrom);
+    const std::size_t at = page.find(Text(grades::kGradeRowMarker) + row + kRowEnd, searchFrom);
     FUZZ_CHECK(at != Text::npos, "row " + fuzz::Shown(row) + " is not the next marked row");
     searchFrom = at + grades::kGradeRowMarker.size() + row.size();
     CheckCleanedRow(row);
 
     // The same row parsed beside AddCourse, from the same plan page state.
-    grades::PlanPage beside{plan.text, answer};
+    grades::PlanPage beside = plan;
+    recording = false;
     const std::optional<grades::CourseRecord> record = grades::ParseGradeRow(row, beside);
+    recording = true;
     const int rowsBefore = shell.ListRowCount();
     stats::AddCourse(row, totals, plan, shell);
-    FUZZ_CHECK(beside.text == plan.text, "the plan page differs from a parse of the same row");
-    if (!plan.text.empty() && !fetchesWhenLoaded) fetchesWhenLoaded = fetched.size();
+    FUZZ_CHECK(beside.PageText() == plan.PageText(),
+               "the plan page differs from a parse of the same row");
+    if (!plan.PageText().empty() && !fetchesWhenLoaded) fetchesWhenLoaded = fetched.size();
 
     FUZZ_CHECK(
         shell.ListRowCount() == rowsBefore + (record ? 1 : 0),
@@ -106,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* name;
     double actual, expected;
   } sums[] = {
-      {"requiredCredits", totals.requiredCredits, required.credits},
-      {"requiredPointSum", totals.requiredPointSum, required.pointSum},
-      {"requiredScoreSum", totals.requiredScoreSum, required.scoreSum},
-      {"otherCredits", totals.otherCredits, other.credits},
-      {"otherPointSum", totals.otherPointSum, other.pointSum},
-      {"otherScoreSum", totals.otherScoreSum, other.scoreSum},
+      {"required.credits", totals.required.credits, required.credits},
+      {"required.pointSum", totals.required.pointSum, required.pointSum},
+      {"required.scoreSum", totals.required.scoreSum, required.scoreSum},
+      {"other.credits", totals.other.credits, other.credits},
+      {"other.pointSum", totals.other.pointSum, other.pointSum},
+      {"other.scoreSum", totals.other.scoreSum, other.scoreSum},
       {"selectedAverage", totals.selectedAverage, 0},
       {"selectedGradePoint", totals.selectedGradePoint, 0},
   };

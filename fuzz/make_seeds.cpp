@@ -97,6 +97,11 @@ void ZeroScoreSeeds() {
         Pieces({"军事理论", "优", support::PlanEntryPage({"a.jsp", "plan.jsp"}), plan}));
   Write("fuzz_zero_score", "no_frame",
         Pieces({"军事理论", "不及格", "<html><body>no frame</body></html>", plan}));
+  // The name inside an earlier course's name, then standing whole in its own cell.
+  Write("fuzz_zero_score", "name_inside_another",
+        Pieces({"数学", "良好", entry,
+                support::PlanPage(
+                    {{"高等数学", "4", "95"}, {"数学建模", "2", ""}, {"数学", "3", "83"}})}));
 }
 
 void ToNumberSeeds() {

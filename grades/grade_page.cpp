@@ -1,7 +1,9 @@
 #include "grades/grade_page.h"
 
+#include <string_view>
+
 #include "grades/page_texts.h"
-#include "grades/tolerance.h"
+#include "text/tolerance.h"
 
 namespace grades {
 
@@ -9,7 +11,7 @@ namespace {
 
 using text::Text;
 
-const Text kRowEnd = "</tr>";
+constexpr std::string_view kRowEnd = "</tr>";
 
 // The lines of a cleaned row that carry the course.
 constexpr int32_t kNameLine = 9;
@@ -42,25 +44,27 @@ Text StripTags(const Text& row) {
 }  // namespace
 
 void ExtractGradeRows(const Text& page, const std::function<void(const Text& row)>& addCourse) {
-  const int32_t markerLength = text::TextLength(kGradeRowMarker);
-  int32_t start = text::FindText(page, kGradeRowMarker, 1, false);
+  const Text marker(kGradeRowMarker);
+  const Text rowEnd(kRowEnd);
+  const int32_t markerLength = text::TextLength(marker);
+  int32_t start = text::FindText(page, marker, 1, false);
   while (start != -1) {
-    const int32_t end = text::FindText(page, kRowEnd, start, false);
+    const int32_t end = text::FindText(page, rowEnd, start, false);
     if (end == -1) return;  // an unterminated row holds no course, and nothing follows it
     addCourse(text::MidText(page, start + markerLength, end - start - markerLength));
-    start = text::FindText(page, kGradeRowMarker, end, false);
+    start = text::FindText(page, marker, end, false);
   }
 }
 
 Text CleanGradeRow(const Text& row) {
-  Text cleaned = text::ReplaceSubtext(row, kCenterCellTag, "", 1, text::kAllMatches, true);
+  Text cleaned = text::ReplaceSubtext(row, Text(kCenterCellTag), "", 1, text::kAllMatches, true);
   cleaned = StripTags(cleaned);
   cleaned = text::ReplaceSubtext(cleaned, "&nbsp;", "", 1, text::kAllMatches, true);
   return text::RemoveAllSpaces(cleaned);
 }
 
 std::optional<CourseRecord> ParseGradeRow(const Text& row, PlanPage& plan) {
-  const text::TextArray lines = text::SplitText(CleanGradeRow(row), kLineSeparator);
+  const text::TextArray lines = text::SplitText(CleanGradeRow(row), Text(kLineSeparator));
   if (static_cast<int32_t>(lines.size()) < kScoreLine) return std::nullopt;
 
   CourseRecord record;
@@ -69,8 +73,8 @@ std::optional<CourseRecord> ParseGradeRow(const Text& row, PlanPage& plan) {
   record.attribute = text::ArrayItem(lines, kAttributeLine);
   const Text& scoreLine = text::ArrayItem(lines, kScoreLine);
   record.score = text::ToNumber(scoreLine);
-  if (IsZero(record.score) && text::TextLength(scoreLine) > 1) {
-    record.score = ResolveZeroScore(plan, record.name, scoreLine);
+  if (text::IsZero(record.score) && text::TextLength(scoreLine) > 1) {
+    record.score = plan.ResolveZeroScore(record.name, scoreLine);
   }
   return record;
 }

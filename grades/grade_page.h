@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "grades/course_record.h"
 #include "grades/plan_page.h"
@@ -11,7 +12,7 @@
 namespace grades {
 
 // The opening tag of a course row, exactly; rows opened by any other tag are not courses.
-inline const text::Text kGradeRowMarker =
+inline constexpr std::string_view kGradeRowMarker =
     "<tr class=\"odd\" onMouseOut=\"this.className='even';\" "
     "onMouseOver=\"this.className='evenfocus';\">";
 
@@ -28,7 +29,8 @@ text::Text CleanGradeRow(const text::Text& row);
 
 // The course of a row: name, credits, attribute and score from the 9th, 15th, 18th and 23rd line
 // of the cleaned row. A zero score with a score line of two bytes or more is looked up on the
-// plan page. nullopt: the row has too few lines to hold a course and is skipped.
+// plan page (PlanPage::ResolveZeroScore). nullopt: the row has too few lines to hold a course and
+// is skipped.
 std::optional<CourseRecord> ParseGradeRow(const text::Text& row, PlanPage& plan);
 
 }  // namespace grades

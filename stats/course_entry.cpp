@@ -1,5 +1,7 @@
 #include "stats/course_entry.h"
 
+#include <string_view>
+
 #include "grades/grade_page.h"
 #include "stats/grade_point.h"
 
@@ -7,8 +9,8 @@ namespace stats {
 
 namespace {
 
-const text::Text kRequiredAttribute = "必修";
-const text::Text kSpecialCourseName = "形势与政策";
+constexpr std::string_view kRequiredAttribute = "必修";
+constexpr std::string_view kSpecialCourseName = "形势与政策";
 constexpr double kSpecialCourseCredits = 0.25;
 
 }  // namespace
@@ -20,8 +22,8 @@ void AddCourse(const text::Text& row, GradeTotals& totals, grades::PlanPage& pla
 
   const int listRow = shell.ListAppendRow(record->name);
   shell.ListSetCell(listRow, kAttributeColumn, record->attribute);
-  if (text::TextEquals(text::LeftText(record->name, text::TextLength(kSpecialCourseName)),
-                       kSpecialCourseName)) {
+  const text::Text specialName(kSpecialCourseName);
+  if (text::TextEquals(text::LeftText(record->name, text::TextLength(specialName)), specialName)) {
     record->credits = kSpecialCourseCredits;
   }
   const double gradePoint = GradePoint(record->score);
@@ -29,13 +31,9 @@ void AddCourse(const text::Text& row, GradeTotals& totals, grades::PlanPage& pla
   shell.ListSetCell(listRow, kScoreColumn, text::NumberToText(record->score));
   shell.ListSetCell(listRow, kGradePointColumn, text::NumberToText(gradePoint));
 
-  const bool required = text::TextEquals(record->attribute, kRequiredAttribute);
-  double& credits = required ? totals.requiredCredits : totals.otherCredits;
-  double& pointSum = required ? totals.requiredPointSum : totals.otherPointSum;
-  double& scoreSum = required ? totals.requiredScoreSum : totals.otherScoreSum;
-  credits += record->credits;
-  pointSum += gradePoint * record->credits;
-  scoreSum += record->score * record->credits;
+  const bool required = text::TextEquals(record->attribute, text::Text(kRequiredAttribute));
+  CourseSums& sums = required ? totals.required : totals.other;
+  sums.Add(record->credits, record->score, gradePoint);
 }
 
 }  // namespace stats

@@ -6,8 +6,8 @@
 
 namespace stats {
 
-// True when v or w lies in the band: at least lower - t and less than upper - t (t = 1e-7). A
-// value that is not a number lies in no band.
+// True when v or w lies in the band from lower to upper (text::InBand): at least lower - t and
+// less than upper - t (t = 1e-7). A value that is not a number lies in no band.
 bool InRange(double v, double w, double upper, double lower);
 
 // One of nine texts, chosen by the larger of the required and the all-course grade-point

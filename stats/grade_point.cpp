@@ -1,33 +1,29 @@
 #include "stats/grade_point.h"
 
-#include "grades/tolerance.h"
+#include "text/tolerance.h"
 
 namespace stats {
 
 namespace {
 
-using grades::kTolerance;
-
-struct Band {
-  double lower;
-  double upper;
+struct GradeBand {
+  text::Band scores;
   double gradePoint;
 };
 
 // Below the top band, each band ends where the next one up begins.
-constexpr Band kBands[] = {
-    {90, 95, 3.8}, {85, 90, 3.6}, {80, 85, 3.2}, {75, 80, 2.7},
-    {70, 75, 2.2}, {65, 70, 1.7}, {60, 65, 1.0},
+constexpr GradeBand kBands[] = {
+    {{90, 95}, 3.8}, {{85, 90}, 3.6}, {{80, 85}, 3.2}, {{75, 80}, 2.7},
+    {{70, 75}, 2.2}, {{65, 70}, 1.7}, {{60, 65}, 1.0},
 };
 
 }  // namespace
 
 double GradePoint(double score) {
-  if (score - 95 >= -kTolerance && score - 100 <= kTolerance) return 4.0;
-  for (const Band& band : kBands) {
-    if (score - band.lower >= -kTolerance && score - band.upper < -kTolerance) {
-      return band.gradePoint;
-    }
+  // The top band reaches up to 100 and by the tolerance beyond it.
+  if (text::AtLeast(score, 95) && text::AtMost(score, 100)) return 4.0;
+  for (const GradeBand& band : kBands) {
+    if (text::InBand(score, band.scores)) return band.gradePoint;
   }
   return 0.0;
 }

@@ -1,13 +1,31 @@
-// The program-wide results: the selected-course values and the sums of the required and of all
-// other courses, from which the averages and grade-point averages are computed.
+// The program-wide results: the sums of the required courses and of all other courses, from
+// which the averages and grade-point averages are computed, and the two selected-course values.
 #pragma once
 
 namespace stats {
 
+// Sums over a set of courses: credits, score x credits and grade point x credits.
+struct CourseSums {
+  double credits = 0;
+  double scoreSum = 0;
+  double pointSum = 0;
+
+  // Adds one course: its credits, its score and its grade point, each product times its credits.
+  void Add(double courseCredits, double score, double gradePoint);
+};
+
+// The credit-weighted average score: scoreSum / credits (not a number when credits are 0).
+double WeightedAverage(const CourseSums& sums);
+// The credit-weighted grade-point average: pointSum / credits (not a number when credits are 0).
+double WeightedGradePoint(const CourseSums& sums);
+
 struct GradeTotals {
   double selectedAverage = 0, selectedGradePoint = 0;
-  double requiredScoreSum = 0, requiredCredits = 0, requiredPointSum = 0;
-  double otherScoreSum = 0, otherCredits = 0, otherPointSum = 0;
+  CourseSums required;  // the courses whose attribute is exactly 必修
+  CourseSums other;     // every other course
 };
+
+// The sums over all courses, required and other: each sum is required + other.
+CourseSums AllCourses(const GradeTotals& totals);
 
 }  // namespace stats

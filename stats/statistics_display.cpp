@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "grades/tolerance.h"
 #include "stats/course_entry.h"
+#include "text/tolerance.h"
 
 namespace stats {
 
@@ -12,7 +12,7 @@ namespace {
 using text::Text;
 
 struct Label {
-  const char* control;
+  std::string_view control;
   const char* prefix;
   double value;
 };
@@ -27,34 +27,33 @@ Text ResultText(double value) {
 void UpdateSelectedTotals(GradeTotals& totals, ui::Shell& shell) {
   const int rows = shell.ListRowCount();
   if (rows == 0) return;
-  double credits = 0, scoreSum = 0, pointSum = 0;
+  CourseSums ticked;
   for (int row = 0; row < rows; ++row) {
     if (!shell.ListTicked(row)) continue;
-    const double rowCredits = text::ToNumber(shell.ListCell(row, kCreditsColumn));
-    credits += rowCredits;
-    scoreSum += rowCredits * text::ToNumber(shell.ListCell(row, kScoreColumn));
-    pointSum += rowCredits * text::ToNumber(shell.ListCell(row, kGradePointColumn));
+    ticked.Add(text::ToNumber(shell.ListCell(row, kCreditsColumn)),
+               text::ToNumber(shell.ListCell(row, kScoreColumn)),
+               text::ToNumber(shell.ListCell(row, kGradePointColumn)));
   }
-  if (!(std::fabs(credits) > grades::kTolerance)) return;  // none ticked, or no credits
-  totals.selectedAverage = scoreSum / credits;
-  totals.selectedGradePoint = pointSum / credits;
+  // None ticked, or no credits. The credits are a running sum of finite numbers read from the
+  // list, which is never a value that is not a number.
+  if (text::IsZero(ticked.credits)) return;
+  totals.selectedAverage = WeightedAverage(ticked);
+  totals.selectedGradePoint = WeightedGradePoint(ticked);
   ShowTotals(totals, shell);
 }
 
 void ShowTotals(const GradeTotals& totals, ui::Shell& shell) {
-  const double allCredits = totals.requiredCredits + totals.otherCredits;
+  const CourseSums all = AllCourses(totals);
   const Label labels[] = {
-      {"标签1", "您的必修加权平均分：", totals.requiredScoreSum / totals.requiredCredits},
-      {"标签4", "您的必修加权学分绩点：", totals.requiredPointSum / totals.requiredCredits},
-      {"标签2", "您的全科加权平均分：",
-       (totals.requiredScoreSum + totals.otherScoreSum) / allCredits},
-      {"标签5", "您的全科加权学分绩点：",
-       (totals.requiredPointSum + totals.otherPointSum) / allCredits},
-      {"标签3", "选择科目加权平均分：", totals.selectedAverage},
-      {"标签6", "选择科目加权学分绩点：", totals.selectedGradePoint},
+      {kRequiredAverageLabel, "您的必修加权平均分：", WeightedAverage(totals.required)},
+      {kRequiredGradePointLabel, "您的必修加权学分绩点：", WeightedGradePoint(totals.required)},
+      {kAllAverageLabel, "您的全科加权平均分：", WeightedAverage(all)},
+      {kAllGradePointLabel, "您的全科加权学分绩点：", WeightedGradePoint(all)},
+      {kSelectedAverageLabel, "选择科目加权平均分：", totals.selectedAverage},
+      {kSelectedGradePointLabel, "选择科目加权学分绩点：", totals.selectedGradePoint},
   };
   for (const Label& label : labels) {
-    shell.SetText(ui::Window::Grade, label.control,
+    shell.SetText(ui::Window::Grade, Text(label.control),
                   text::JoinTexts(Text(label.prefix), ResultText(label.value)));
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <string>
 
 #include "text/text.h"
@@ -140,13 +141,13 @@ void TrimFraction(std::string& number) {
 Text NumberToText(double x) {
   const auto bits = std::bit_cast<uint64_t>(x);
   const bool signBit = (bits >> 63) != 0;
-  if (x != x) {
+  if (std::isnan(x)) {
     // The default not-a-number of invalid operations on x86: sign set, top fraction bit only.
     if (bits == 0xFFF8000000000000) return "-1.#IND";
     return signBit ? "-1.#QNAN" : "1.#QNAN";
   }
   if (x == 0) return "0";
-  if (x - x != 0) return signBit ? "-1.#INF" : "1.#INF";
+  if (std::isinf(x)) return signBit ? "-1.#INF" : "1.#INF";
 
   const RoundedDigits rounded = RoundTo13Digits(x);
   const std::string digits = std::to_string(rounded.digits);  // 13 digits

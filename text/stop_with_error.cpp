@@ -1,4 +1,5 @@
-// The one stop of the program: the array read beyond its count ends here.
+// The one stop of the program, StopWithError (reached by ArrayItem beyond the count), and the box
+// it shows.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,6 @@ namespace {
 std::atomic<StopBox> installedBox{nullptr};
 
 }  // namespace
-
-const Text& ArrayItem(const TextArray& array, int32_t i) {
-  // Every index the program reads is a constant from 1 on; one below is stopped the same way
-  // rather than read out of bounds.
-  if (i < 1 || static_cast<std::size_t>(i) > array.size()) {
-    StopWithError(1, "数组成员引用下标超出定义范围");
-  }
-  return array[static_cast<std::size_t>(i) - 1];
-}
 
 void SetStopBox(StopBox box) {
   installedBox.store(box);

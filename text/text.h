@@ -69,7 +69,9 @@ int32_t FindText(const Text& text, const Text& sought, int32_t start, bool ignor
 
 // Position of the last match, scanning forward character by character (matches may overlap:
 // "aa" in "aaaa" gives 3). Without start the whole text is searched; with start the match must
-// end before position start (range: the first start - 1 bytes; empty when start <= 1).
+// end before position start (range: the first start - 1 bytes; empty when start <= 1). The
+// characters are those of the whole text: a high byte at the end of the range still pairs with
+// the byte after it. FindTextReverse("\xB0\xA1", "\xB0", 2, false) == 1.
 int32_t FindTextReverse(const Text& text, const Text& sought, std::optional<int32_t> start,
                         bool ignoreCase);
 

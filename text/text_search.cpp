@@ -1,5 +1,5 @@
 // The character-wise searches and the operations built on them: FindText, FindTextReverse,
-// ReplaceSubtext and SplitText.
+// ReplaceSubtext, SplitText and ArrayItem, which reads the items of a split.
 #include <algorithm>
 #include <limits>
 
@@ -27,12 +27,14 @@ int32_t FindTextReverse(const Text& text, const Text& sought, std::optional<int3
   }
   if (end == 0) return -1;
   if (sought.empty()) return 1;
-  // The range is scanned as a text of its own: a match must end inside it.
-  const std::string_view range(text.data(), end);
-  const MatchScanner scanner(range, sought, ignoreCase);
+  // The scan runs over the whole text, so a high byte at the end of the range still pairs with
+  // the byte after it; only a high last byte of the text has no partner. A match must end inside
+  // the range, and every later one ends later still.
+  const MatchScanner scanner(text, sought, ignoreCase);
   std::size_t last = MatchScanner::npos;
-  for (std::size_t found = scanner.Next(0); found != MatchScanner::npos;
-       found = scanner.Next(found + scan::CharacterLength(range, found))) {
+  for (std::size_t found = scanner.Next(0);
+       found != MatchScanner::npos && found + sought.size() <= end;
+       found = scanner.Next(found + scan::CharacterLength(text, found))) {
     last = found;
   }
   return last == MatchScanner::npos ? -1 : static_cast<int32_t>(last + 1);
@@ -96,6 +98,15 @@ TextArray SplitText(const Text& text, const Text& delimiter, std::optional<int32
     itemStart = found + delimiter.size();
   }
   return items;
+}
+
+const Text& ArrayItem(const TextArray& array, int32_t i) {
+  // Every index the program reads is a constant from 1 on; one below is stopped the same way
+  // rather than read out of bounds.
+  if (i < 1 || static_cast<std::size_t>(i) > array.size()) {
+    StopWithError(1, "数组成员引用下标超出定义范围");
+  }
+  return array[static_cast<std::size_t>(i) - 1];
 }
 
 }  // namespace text

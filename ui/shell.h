@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "text/text.h"
 
@@ -42,10 +43,14 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  // Where the events go; set once at start-up, before the first window is loaded.
+  // Where the events go; set once at start-up, before the first window is loaded, and taken
+  // back (nullptr) before the handler goes. ShellRegistration does both for a scope.
   virtual void SetEventHandler(EventHandler* handler) = 0;
-  // The routine EndProgram runs before the process ends.
+  // The routine EndProgram runs before the process ends; an empty one runs nothing.
   virtual void SetExitRoutine(std::function<void()> routine) = 0;
+
+  // The folder that holds the program's executable; empty when it cannot be told.
+  virtual std::filesystem::path ProgramFolder() const = 0;
 
   // Creates the window and its controls, raises Created, then shows it, centred. A window that is
   // already loaded is not created again: it is restored if minimised, else brought to the front.
@@ -56,6 +61,8 @@ class Shell {
   // The empty control name addresses the window itself (its title).
   virtual text::Text GetText(Window window, const text::Text& control) const = 0;
   virtual void SetText(Window window, const text::Text& control, const text::Text& value) = 0;
+  // The window's title: GetText with the empty control name.
+  text::Text WindowTitle(Window window) const { return GetText(window, text::Text()); }
 
   virtual bool IsVisible(Window window) const = 0;
   virtual void SetVisible(Window window, bool visible) = 0;
@@ -92,6 +99,27 @@ class Shell {
   virtual bool Ending() const = 0;
   // Runs the registered exit routine (at most once) and ends the process with the code.
   [[noreturn]] virtual void EndProgram(int exitCode) = 0;
+};
+
+// Hands the shell an event handler and an exit routine for the life of this object, and takes
+// both back when it goes, so neither outlives what it points to. Declare it after the handler
+// and whatever the routine uses: it goes before them.
+class ShellRegistration {
+ public:
+  ShellRegistration(Shell& shell, EventHandler& handler, std::function<void()> exitRoutine)
+      : shell_(shell) {
+    shell_.SetEventHandler(&handler);
+    shell_.SetExitRoutine(std::move(exitRoutine));
+  }
+  ~ShellRegistration() {
+    shell_.SetExitRoutine(nullptr);
+    shell_.SetEventHandler(nullptr);
+  }
+  ShellRegistration(const ShellRegistration&) = delete;
+  ShellRegistration& operator=(const ShellRegistration&) = delete;
+
+ private:
+  Shell& shell_;
 };
 
 }  // namespace ui

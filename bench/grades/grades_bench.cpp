@@ -13,6 +13,9 @@ namespace {
 
 using text::Text;
 
+const Text kPlanEntryPath = "gradeLnAllAction.do?type=ln&oper=lnjhqk";
+const Text kPlanEntryPage = "<iframe src=\"plan.jsp\"></iframe>";
+
 // A page of n courses; every tenth is graded with a word that the plan page resolves.
 Text SyntheticPage(int courses) {
   static const char* const kScores[] = {"85", "92", "67.5", "74", "100", "58", "81", "90", "66"};
@@ -33,7 +36,9 @@ void ParseGradePage(benchmark::State& state) {
   for (auto _ : state) {
     support::FakeShell shell;
     stats::GradeTotals totals;
-    grades::PlanPage plan{planPage, nullptr};  // loaded already: the fetches are not measured
+    // The fetches answer from memory: the plan page costs one copy per page parsed.
+    grades::PlanPage plan(
+        [&](const Text& path) { return path == kPlanEntryPath ? kPlanEntryPage : planPage; });
     grades::ExtractGradeRows(page,
                              [&](const Text& row) { stats::AddCourse(row, totals, plan, shell); });
     if (shell.ListRowCount() != courses) state.SkipWithError("courses lost");
@@ -54,5 +59,26 @@ void CleanTagHeavyRow(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(row.size()));
 }
 BENCHMARK(CleanTagHeavyRow)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A plan page of n courses whose names all hold the looked-up name, followed by the one cell
+// where it stands whole: every occurrence before it is looked at once, so the rate in bytes per
+// second must not fall as the page grows.
+void ResolveAfterManyPartialNames(benchmark::State& state) {
+  std::vector<support::FixturePlanCourse> courses;
+  for (int64_t i = 0; i < state.range(0); ++i) courses.push_back({"高等数学", "4", "95"});
+  courses.push_back({"数学", "3", "83"});
+  const Text planPage = support::PlanPage(courses);
+  for (auto _ : state) {
+    grades::PlanPage plan(
+        [&](const Text& path) { return path == kPlanEntryPath ? kPlanEntryPage : planPage; });
+    if (plan.ResolveZeroScore("数学", "良好") != 83) state.SkipWithError("wrong cell");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(planPage.size()));
+}
+BENCHMARK(ResolveAfterManyPartialNames)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

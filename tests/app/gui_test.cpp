@@ -76,11 +76,6 @@ class GuiTest : public ::testing::Test {
       : program(shell, [this](const Text& path) { return web::FetchPage(server.Base(), path); }) {
     shell.SetUnattended(true);
     shell.ThrowInsteadOfEnding(true);
-    shell.SetEventHandler(&program);
-    shell.SetExitRoutine([this] {
-      ++exitRoutineRuns;
-      program.ReleaseProgramTexts();
-    });
     web::SetEventPump([this] { shell.PumpEvents(); });
     shell.LoadWindow(Window::Login);
   }
@@ -112,6 +107,10 @@ class GuiTest : public ::testing::Test {
   ui::QtShell shell;
   Program program;
   int exitRoutineRuns = 0;
+  const ui::ShellRegistration registration{shell, program, [this] {
+                                             ++exitRoutineRuns;
+                                             program.ReleaseProgramTexts();
+                                           }};
 };
 
 TEST_F(GuiTest, WrongPasswordIsReportedAndTheLoginWindowStays) {
@@ -136,7 +135,7 @@ TEST_F(GuiTest, NoServerIsANetworkErrorNotALogin) {
   Program offline(shell, [](const Text& path) {
     return web::FetchPage("http://127.0.0.1:1/", path);  // nothing listens on port 1
   });
-  shell.SetEventHandler(&offline);
+  const ui::ShellRegistration offlineRegistration(shell, offline, nullptr);
   LogIn();
   ASSERT_EQ(shell.RecordedMessages().size(), 1u);
   EXPECT_EQ(shell.RecordedMessages()[0].message, "无法连接教务处系统，请检查网络后重试。");

@@ -51,8 +51,6 @@ struct ScriptedServer {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : program(shell, [this](const Text& path) { return server(path); }) {
-    shell.SetEventHandler(&program);
-    shell.SetExitRoutine([this] { program.ReleaseProgramTexts(); });
     shell.SetText(Window::Login, "", kTitle);
     shell.SetText(Window::Grade, "", kTitle);
     shell.LoadWindow(Window::Login);
@@ -73,6 +71,8 @@ class ProgramTest : public ::testing::Test {
   FakeShell shell;
   ScriptedServer server;
   Program program;
+  const ui::ShellRegistration registration{shell, program,
+                                           [this] { program.ReleaseProgramTexts(); }};
 };
 
 TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
@@ -93,7 +93,7 @@ TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
     ScriptedServer quiet;
     quiet.loginAnswer = "您的密码不正确，请您重新输入！";
     Program p(fresh, [&quiet](const Text& path) { return quiet(path); });
-    fresh.SetEventHandler(&p);
+    const ui::ShellRegistration registration(fresh, p, nullptr);
     fresh.LoadWindow(Window::Login);
     fresh.SetText(Window::Login, "编辑框1", c.number);
     fresh.SetText(Window::Login, "编辑框2", c.password);
@@ -131,7 +131,7 @@ TEST_F(ProgramTest, FailureAnswersShowTheirPhraseAndKeepTheLoginWindow) {
     ScriptedServer failing;
     failing.loginAnswer = c.answer;
     Program p(fresh, [&failing](const Text& path) { return failing(path); });
-    fresh.SetEventHandler(&p);
+    const ui::ShellRegistration registration(fresh, p, nullptr);
     fresh.LoadWindow(Window::Login);
     fresh.SetText(Window::Login, "编辑框1", "2014000001");
     fresh.SetText(Window::Login, "编辑框2", "secret");
@@ -191,7 +191,10 @@ TEST_F(ProgramTest, ReportIsTheSummaryParagraphFollowedByTheGradePageByteForByte
 
 TEST_F(ProgramTest, EmptyGradePageStillOpensTheWindowThenSaysSo) {
   server.pages.clear();
+  bool windowShown = false;
+  shell.OnMessage([&](const FakeShell::Message&) { windowShown = shell.IsVisible(Window::Grade); });
   LogIn();
+  EXPECT_TRUE(windowShown);
   EXPECT_TRUE(shell.IsVisible(Window::Grade));
   EXPECT_EQ(shell.ListRowCount(), 0);
   EXPECT_TRUE(shell.IsSelectAllTicked());
@@ -203,10 +206,45 @@ TEST_F(ProgramTest, EmptyGradePageStillOpensTheWindowThenSaysSo) {
   EXPECT_EQ(shell.Messages()[0].caption, "网络错误：");
 }
 
-TEST_F(ProgramTest, PageWithoutCoursesGivesTheBlankParagraphAndNoMessage) {
-  server.pages[kGradePath] = support::GradePage(std::vector<support::FixtureCourse>{});
+// Departure 14: a page that is not empty but holds no course row says so once the window shows.
+TEST_F(ProgramTest, PageWithoutCoursesGivesTheBlankParagraphThenSaysSo) {
+  const Text pages[] = {
+      support::GradePage(std::vector<support::FixtureCourse>{}),  // a student without grades
+      "<html>请登录</html>",                                      // the login page again
+      // A row marker whose row holds too few lines to be a course.
+      support::GradePage(std::vector<Text>{support::GradeRow(std::vector<Text>{"a", "b"})}),
+  };
+  for (const Text& page : pages) {
+    SCOPED_TRACE(page);
+    FakeShell fresh;
+    ScriptedServer answering;
+    answering.pages[kGradePath] = page;
+    Program p(fresh, [&answering](const Text& path) { return answering(path); });
+    const ui::ShellRegistration registration(fresh, p, nullptr);
+    bool windowShown = false;
+    fresh.OnMessage(
+        [&](const FakeShell::Message&) { windowShown = fresh.IsVisible(Window::Grade); });
+    fresh.LoadWindow(Window::Login);
+    fresh.SetText(Window::Login, "编辑框1", "2014000001");
+    fresh.SetText(Window::Login, "编辑框2", "secret");
+    fresh.Click(Window::Login, "按钮1");
+
+    EXPECT_TRUE(fresh.IsVisible(Window::Grade));
+    EXPECT_EQ(fresh.ListRowCount(), 0);
+    EXPECT_TRUE(fresh.IsSelectAllTicked());
+    EXPECT_EQ(fresh.GetText(Window::Grade, "标签1"), "");
+    EXPECT_EQ(p.ReportText(), "<P><B>   </B></P>" + page);
+    ASSERT_EQ(fresh.Messages().size(), 1u);
+    EXPECT_EQ(fresh.Messages()[0].text, "成绩页面中没有找到课程记录。");
+    EXPECT_EQ(fresh.Messages()[0].icon, 64);
+    EXPECT_EQ(fresh.Messages()[0].caption, "澄溪学院成绩计算器");
+    EXPECT_TRUE(windowShown) << "the message comes after the window is on screen";
+  }
+}
+
+TEST_F(ProgramTest, PageWithCoursesSaysNothing) {
   LogIn();
-  EXPECT_EQ(program.ReportText(), "<P><B>   </B></P>" + server.pages[kGradePath]);
+  EXPECT_EQ(shell.ListRowCount(), 3);
   EXPECT_TRUE(shell.Messages().empty());
 }
 
@@ -333,6 +371,39 @@ TEST_F(ProgramTest, ClosingTheGradeWindowEndsWithCodeZeroAndReleasesTheTextsOnce
   EXPECT_EQ(shell.ExitRoutineRuns(), 1);
   EXPECT_TRUE(program.ReportText().empty());
   EXPECT_TRUE(program.PlanPageText().empty());
+}
+
+TEST(StartProgram, EntersTheProgramFolderAndRegistersTheProgramOnlyWhileItRuns) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cx-program-folder";
+  std::filesystem::create_directories(folder);
+  FakeShell shell;
+  shell.SetProgramFolder(folder);
+  bool registeredWhileRunning = false;
+  std::filesystem::path workingFolder;
+  shell.OnRun([&] {
+    registeredWhileRunning = shell.HasEventHandler() && shell.HasExitRoutine();
+    workingFolder = std::filesystem::current_path();
+    shell.Close(Window::Login);  // the login window's road: the loop ends, no exit routine
+  });
+  EXPECT_EQ(StartProgram(shell, "http://127.0.0.1:1/"), 0);
+  EXPECT_TRUE(registeredWhileRunning);
+  EXPECT_TRUE(std::filesystem::equivalent(workingFolder, folder)) << workingFolder;
+  EXPECT_EQ(shell.LoadCount(Window::Login), 1);
+  // The program is gone: the shell points to nothing of it any more.
+  EXPECT_FALSE(shell.HasEventHandler());
+  EXPECT_FALSE(shell.HasExitRoutine());
+  EXPECT_EQ(shell.ExitRoutineRuns(), 0);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(StartProgram, StaysInTheWorkingFolderWhenTheShellCannotTellItsOwn) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  FakeShell shell;  // no program folder
+  shell.OnRun([&] { shell.Close(Window::Login); });
+  EXPECT_EQ(StartProgram(shell, "http://127.0.0.1:1/"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
 }  // namespace

@@ -139,6 +139,8 @@ struct StudentCase {
   LoginBy loginBy;
   // The paths the server saw: the grade page once, the plan pages only for grading words.
   std::vector<std::string> requests;
+  // A page without course rows: "成绩页面中没有找到课程记录。" once the window is shown.
+  bool noCoursesMessage = false;
 };
 
 void PrintTo(const StudentCase& c, std::ostream* out) {
@@ -166,6 +168,11 @@ TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
       break;
   }
   const WindowInfo grade = session.WaitForGradeWindow();
+  if (GetParam().noCoursesMessage) {
+    const WindowInfo box = session.WaitForBox(kTitle);
+    Screenshot(0, "no-courses");
+    session.ConfirmBox(box);
+  }
   Screenshot(grade.id, "grade");
 
   // Untick the first two rows with Space; the report was fixed when the window opened.
@@ -187,7 +194,7 @@ TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
                         ExpectedReport(student.courses, sample::GradePage(&student))));
   EXPECT_EQ(session.ServerRequests(), GetParam().requests);
 
-  // Nothing else is open: no message came while the window opened.
+  // Nothing else is open: no other message came while the window opened.
   const std::vector<WindowInfo> shown = session.X().VisibleWindows(session.Program().Pid());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].id, grade.id);
@@ -202,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   LoginBy::Button,
                                   {kLogin, kGrades, kGrades, "/lnjhqkAction.do"}},
-                      StudentCase{"NoCourses", 2, LoginBy::EnterInNumberBox, {kLogin, kGrades}}),
+                      StudentCase{
+                          "NoCourses", 2, LoginBy::EnterInNumberBox, {kLogin, kGrades}, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- Login window ------------------------------------------------------------------------------
@@ -270,7 +278,10 @@ struct FaultCase {
   // The courses the list must hold and the page the report must end with, from the data.
   std::vector<SampleCourse> (*courses)(const SampleStudent&);
   Text (*page)(const SampleStudent&);
-  bool networkErrorMessage;  // "未能获取成绩列表，请稍后重试。" once the window is shown
+  // The caption of the message once the window is shown: the network error's for no page at all
+  // ("未能获取成绩列表，请稍后重试。"), the program's title for a page without course rows
+  // ("成绩页面中没有找到课程记录。"); nullptr for none.
+  const Text* message;
   int secondsToGradeWindow;
 };
 
@@ -315,7 +326,8 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 class Faults : public EndToEnd, public ::testing::WithParamInterface<FaultCase> {};
 
 // The program neither crashes nor hangs: the grade window opens (with the network message when
-// nothing came), and saving over an earlier report replaces it whole with what did come.
+// nothing came, with the no-courses message when a page without course rows came), and saving
+// over an earlier report replaces it whole with what did come.
 TEST_P(Faults, StudentSeesWhatCameAndTheSavedReportReplacesTheOldOneWhole) {
   const FaultCase& c = GetParam();
   const SampleStudent& student = sample::SampleStudents().front();
@@ -325,8 +337,8 @@ TEST_P(Faults, StudentSeesWhatCameAndTheSavedReportReplacesTheOldOneWhole) {
   std::ofstream(folder / "report.html", std::ios::binary) << "an earlier report\n";
 
   const WindowInfo grade = LogIn(student, std::chrono::seconds(c.secondsToGradeWindow));
-  if (c.networkErrorMessage) {
-    const WindowInfo box = session.WaitForBox(kNetworkErrorCaption);
+  if (c.message != nullptr) {
+    const WindowInfo box = session.WaitForBox(*c.message);
     Screenshot(0, "message");
     session.ConfirmBox(box);
   }
@@ -340,17 +352,17 @@ TEST_P(Faults, StudentSeesWhatCameAndTheSavedReportReplacesTheOldOneWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     E2e, Faults,
-    ::testing::Values(FaultCase{"NoCourseRows", "no-rows", NoCourses, PageWithoutRows, false, 20},
-                      FaultCase{"Status500", "500", NoCourses, ServerErrorPage, false, 20},
-                      FaultCase{"LongHeaderBlock", "long-header", AllCourses, WholePage, false, 20},
-                      FaultCase{"ZeroByte", "zero-byte", FirstCourse, PageUpToSecondRow, false, 20},
-                      FaultCase{"InvalidGbk", "invalid-gbk", AllCourses, PageWithInvalidGbk, false,
-                                20},
-                      FaultCase{"CloseMidBody", "close-mid-body", NoCourses, NoPage, true, 20},
-                      // The exchange gives up after 30 s without a byte.
-                      FaultCase{"StallMidBody", "stall", NoCourses, NoPage, true, 45},
-                      FaultCase{"RedirectToAnotherPort", "redirect-other-port", AllCourses,
-                                WholePage, false, 20}),
+    ::testing::Values(
+        FaultCase{"NoCourseRows", "no-rows", NoCourses, PageWithoutRows, &kTitle, 20},
+        FaultCase{"Status500", "500", NoCourses, ServerErrorPage, &kTitle, 20},
+        FaultCase{"LongHeaderBlock", "long-header", AllCourses, WholePage, nullptr, 20},
+        FaultCase{"ZeroByte", "zero-byte", FirstCourse, PageUpToSecondRow, nullptr, 20},
+        FaultCase{"InvalidGbk", "invalid-gbk", AllCourses, PageWithInvalidGbk, nullptr, 20},
+        FaultCase{"CloseMidBody", "close-mid-body", NoCourses, NoPage, &kNetworkErrorCaption, 20},
+        // The exchange gives up after 30 s without a byte.
+        FaultCase{"StallMidBody", "stall", NoCourses, NoPage, &kNetworkErrorCaption, 45},
+        FaultCase{"RedirectToAnotherPort", "redirect-other-port", AllCourses, WholePage, nullptr,
+                  20}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- A save that fails -------------------------------------------------------------------------

@@ -98,10 +98,10 @@ TEST(ParseGradeRow, ReadsTheCourseFromItsLines) {
   for (const RowCase& c : RowCases()) {
     SCOPED_TRACE(c.what);
     int fetches = 0;
-    PlanPage plan{"", [&](const Text&) {
-                    ++fetches;
-                    return Text();
-                  }};
+    PlanPage plan([&](const Text&) {
+      ++fetches;
+      return Text();
+    });
     const std::optional<CourseRecord> record = ParseGradeRow(c.row, plan);
     ASSERT_EQ(record.has_value(), c.expected.has_value());
     if (record) {

@@ -23,13 +23,21 @@ struct FakeServer {
   std::vector<Text> requests;
 
   PlanPage Plan() {
-    return PlanPage{"", [this](const Text& path) {
-                      requests.push_back(path);
-                      const auto found = pages.find(path);
-                      return found == pages.end() ? Text() : found->second;
-                    }};
+    return PlanPage([this](const Text& path) {
+      requests.push_back(path);
+      const auto found = pages.find(path);
+      return found == pages.end() ? Text() : found->second;
+    });
   }
 };
+
+// A server whose entry page names the given plan page.
+FakeServer ServerWithPlanText(const Text& planText) {
+  FakeServer server;
+  server.pages[kEntryPath] = support::PlanEntryPage({kPlanPath});
+  server.pages[kPlanPath] = planText;
+  return server;
+}
 
 FakeServer ServerWithPlan(const std::vector<FixturePlanCourse>& courses) {
   FakeServer server;
@@ -41,9 +49,9 @@ FakeServer ServerWithPlan(const std::vector<FixturePlanCourse>& courses) {
 TEST(ResolveZeroScore, TakesTheNumberOfThePlanPage) {
   FakeServer server = ServerWithPlan({{"大学英语", "4", "88"}, {"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92) << "the number, not the word's 90";
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92) << "the number, not the word's 90";
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kPlanPath}));
-  EXPECT_EQ(plan.text, server.pages[kPlanPath]);
+  EXPECT_EQ(plan.PageText(), server.pages[kPlanPath]);
 }
 
 TEST(ResolveZeroScore, FallsBackToTheGradingWord) {
@@ -67,7 +75,7 @@ TEST(ResolveZeroScore, FallsBackToTheGradingWord) {
                    planCourses[0].score);
       FakeServer server = ServerWithPlan(planCourses);
       PlanPage plan = server.Plan();
-      EXPECT_EQ(ResolveZeroScore(plan, "军事理论", c.scoreLine), c.score);
+      EXPECT_EQ(plan.ResolveZeroScore("军事理论", c.scoreLine), c.score);
     }
   }
 }
@@ -79,8 +87,8 @@ TEST(ResolveZeroScore, CellWithoutSecondLineHasNoNumber) {
       "<td align=\"center\">军事理论</td><td align=\"center\">2</td>"
       "<td align=\"center\">92</td>";
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "良好"), 80);
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "合格"), 0);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "良好"), 80);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "合格"), 0);
 }
 
 TEST(ResolveZeroScore, MissingCellsAfterTheNameGiveNoNumber) {
@@ -90,8 +98,9 @@ TEST(ResolveZeroScore, MissingCellsAfterTheNameGiveNoNumber) {
       "<td align=\"center\">\r\n92\r\n</td>军事理论",                    // the cells come before it
   };
   for (const Text& page : pages) {
-    PlanPage plan{page, nullptr};
-    EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "中等"), 70) << page;
+    FakeServer server = ServerWithPlanText(page);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("军事理论", "中等"), 70) << page;
   }
 }
 
@@ -99,7 +108,103 @@ TEST(ResolveZeroScore, EmptyNameFindsNoCourse) {
   // An empty name would match at the page's first byte and read the first course's cell.
   FakeServer server = ServerWithPlan({{"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "", "良好"), 80);
+  EXPECT_EQ(plan.ResolveZeroScore("", "良好"), 80);
+}
+
+// Departure 13: a course name inside another course's name.
+TEST(ResolveZeroScore, PrefersTheNameWhereItStandsWholeInItsCell) {
+  struct Case {
+    std::vector<FixturePlanCourse> plan;
+    Text scoreLine;
+    double score;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{"高等数学", "4", "95"}, {"数学", "3", ""}},
+       "良好",
+       80,
+       "its own cell has no number: the word, not the 95 of 高等数学"},
+      {{{"高等数学", "4", "95"}, {"数学", "3", "83"}}, "良好", 83, "its own cell's number"},
+      {{{"数学", "3", "83"}, {"高等数学", "4", "95"}}, "良好", 83, "the whole one comes first"},
+      {{{"高等数学", "4", "95"}, {"数学建模", "2", "61"}, {"数学", "3", "77"}},
+       "优秀",
+       77,
+       "before it, inside a name at either end"},
+      {{{"高等数学", "4", "95"}}, "良好", 95, "whole nowhere: the first occurrence decides"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeServer server = ServerWithPlan(c.plan);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", c.scoreLine), c.score);
+  }
+}
+
+TEST(ResolveZeroScore, BlanksAroundTheNameStillLeaveItWhole) {
+  const Text cell = "<td align=\"center\">";
+  const Text numbers = cell + "\r\n    3\r\n</td>" + cell + "\r\n    87\r\n</td>";
+  const Text earlier =
+      cell + "\r\n高等数学\r\n</td>" + cell + "\r\n4\r\n</td>" + cell + "\r\n95\r\n</td>\r\n";
+  // Spaces, TAB, CR, LF and the full-width space (A1 A1) between the tags and the name.
+  const Text wholeCells[] = {
+      cell + "数学</td>",
+      cell + " \t\r\n数学\r\n\t </td>",
+      cell + "\xA1\xA1数学\xA1\xA1</td>",
+      "<td>\r\n  数学\r\n</td>",
+  };
+  for (const Text& whole : wholeCells) {
+    FakeServer server = ServerWithPlanText(earlier + whole + numbers);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", "良好"), 87) << whole;
+  }
+  // Anything else beside the name in its cell: the name stands whole nowhere and its first
+  // occurrence, inside 高等数学, decides.
+  const Text partCells[] = {
+      cell + "数学(一)</td>",
+      cell + "基础 数学</td>",
+      cell + "x\xA1\xA1数学</td>",
+      cell + "数学\xA1\xA2</td>",
+  };
+  for (const Text& part : partCells) {
+    FakeServer server = ServerWithPlanText(earlier + part + numbers);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore("数学", "良好"), 95) << part;
+  }
+}
+
+TEST(ResolveZeroScore, TagMarksCountOnlyAsWholeCharacters) {
+  // A ">" or "<" that is the second byte of a two-byte character (B0 3E, B0 3C) ends or begins
+  // no tag, so the second occurrence does not stand whole either and the first one decides.
+  const Text cell = "<td align=\"center\">";
+  const auto course = [&](const Text& nameCell, const Text& score) {
+    return nameCell + cell + "2</td>" + cell + "\r\n" + score + "\r\n</td>\r\n";
+  };
+  const struct {
+    Text name, page;
+  } cases[] = {
+      {"数学", course(cell + "y数学</td>", "61") + course("<b\xB0>数学</td>", "72")},
+      {"x\xB0", course(cell + "yx\xB0\xA1</td>", "61") + course(cell + "x\xB0</td>", "72")},
+  };
+  for (const auto& c : cases) {
+    FakeServer server = ServerWithPlanText(c.page);
+    PlanPage plan = server.Plan();
+    EXPECT_EQ(plan.ResolveZeroScore(c.name, "优秀"), 61) << c.page;
+  }
+  // With the tag marks as characters of their own, the second occurrence is the whole one.
+  FakeServer server =
+      ServerWithPlanText(course(cell + "y数学</td>", "61") + course("<b>数学</td>", "72"));
+  PlanPage plan = server.Plan();
+  EXPECT_EQ(plan.ResolveZeroScore("数学", "优秀"), 72);
+}
+
+TEST(ResolveZeroScore, EveryOccurrenceIsReadOnce) {
+  // A million occurrences of a name that is a blank itself, each after ">" and followed by
+  // blanks only up to a letter: none stands whole. A lookup that read the blanks after each
+  // occurrence again would take the square of the page's length and not end in the test's time.
+  const Text page = "<td align=\"center\">" + Text(1000000, '\t') + "x</td>";
+  FakeServer server = ServerWithPlanText(page);
+  PlanPage plan = server.Plan();
+  EXPECT_EQ(plan.ResolveZeroScore("\t", "中等"), 70);
 }
 
 TEST(LoadPlanPage, FollowsTheLastSourceAttribute) {
@@ -108,7 +213,7 @@ TEST(LoadPlanPage, FollowsTheLastSourceAttribute) {
   server.pages["banner.jsp"] = support::PlanPage({{"军事理论", "2", "61"}});
   server.pages[kPlanPath] = support::PlanPage({{"军事理论", "2", "92"}});
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92);
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kPlanPath}));
 }
 
@@ -125,9 +230,9 @@ TEST(LoadPlanPage, EntryPageWithoutUsableSourceLoadsNothing) {
     FakeServer server;
     server.pages[kEntryPath] = entry;
     PlanPage plan = server.Plan();
-    LoadPlanPage(plan);
+    EXPECT_EQ(plan.ResolveZeroScore("军事理论", "良好"), 80) << entry;
     EXPECT_EQ(server.requests, std::vector<Text>{kEntryPath}) << entry;
-    EXPECT_EQ(plan.text, "") << entry;
+    EXPECT_EQ(plan.PageText(), "") << entry;
   }
 }
 
@@ -152,12 +257,12 @@ TEST(LoadPlanPage, FailedLoadIsTriedAgainByTheNextCourse) {
   const Text entryPage = server.pages[kEntryPath];
   server.pages.erase(kEntryPath);  // the first load gets no answer
   PlanPage plan = server.Plan();
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 90);
-  EXPECT_EQ(plan.text, "");
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 90);
+  EXPECT_EQ(plan.PageText(), "");
 
   server.pages[kEntryPath] = entryPage;
-  EXPECT_EQ(ResolveZeroScore(plan, "大学体育", "良好"), 83);
-  EXPECT_EQ(ResolveZeroScore(plan, "军事理论", "优秀"), 92);
+  EXPECT_EQ(plan.ResolveZeroScore("大学体育", "良好"), 83);
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92);
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kEntryPath, kPlanPath}));
 }
 

@@ -35,22 +35,22 @@ TEST(AddCourse, ListsTheCourseAndAddsItToTheRequiredSums) {
   ASSERT_EQ(e.shell.ListRowCount(), 1);
   EXPECT_EQ(e.Cells(0), (std::vector<Text>{"高等数学", "必修", "3", "90", "3.8"}));
   EXPECT_FALSE(e.shell.ListTicked(0)) << "the grade window ticks the rows after the load";
-  EXPECT_EQ(e.totals.requiredCredits, 3);
-  EXPECT_EQ(e.totals.requiredScoreSum, 270);
-  EXPECT_EQ(e.totals.requiredPointSum, 3 * 3.8);
-  EXPECT_EQ(e.totals.otherCredits, 0);
-  EXPECT_EQ(e.totals.otherScoreSum, 0);
-  EXPECT_EQ(e.totals.otherPointSum, 0);
+  EXPECT_EQ(e.totals.required.credits, 3);
+  EXPECT_EQ(e.totals.required.scoreSum, 270);
+  EXPECT_EQ(e.totals.required.pointSum, 3 * 3.8);
+  EXPECT_EQ(e.totals.other.credits, 0);
+  EXPECT_EQ(e.totals.other.scoreSum, 0);
+  EXPECT_EQ(e.totals.other.pointSum, 0);
 }
 
 TEST(AddCourse, EveryOtherAttributeGoesToTheOtherSums) {
   for (const Text attribute : {"选修", "任选", "", "必修课", "必"}) {
     Entered e;
     e.Add({"大学英语", "2", attribute, "80"});
-    EXPECT_EQ(e.totals.requiredCredits, 0) << attribute;
-    EXPECT_EQ(e.totals.otherCredits, 2) << attribute;
-    EXPECT_EQ(e.totals.otherScoreSum, 160) << attribute;
-    EXPECT_EQ(e.totals.otherPointSum, 2 * 3.2) << attribute;
+    EXPECT_EQ(e.totals.required.credits, 0) << attribute;
+    EXPECT_EQ(e.totals.other.credits, 2) << attribute;
+    EXPECT_EQ(e.totals.other.scoreSum, 160) << attribute;
+    EXPECT_EQ(e.totals.other.pointSum, 2 * 3.2) << attribute;
   }
 }
 
@@ -71,8 +71,8 @@ TEST(AddCourse, SituationAndPolicyCountsAQuarterCredit) {
     Entered e;
     e.Add({c.name, "2", "必修", "88"});
     EXPECT_EQ(e.Cells(0).at(kCreditsColumn), c.shownCredits) << c.name;
-    EXPECT_EQ(e.totals.requiredCredits, c.summedCredits) << c.name;
-    EXPECT_EQ(e.totals.requiredScoreSum, 88 * c.summedCredits) << c.name;
+    EXPECT_EQ(e.totals.required.credits, c.summedCredits) << c.name;
+    EXPECT_EQ(e.totals.required.scoreSum, 88 * c.summedCredits) << c.name;
   }
 }
 
@@ -82,8 +82,8 @@ TEST(AddCourse, ShowsScoresOutsideTheScaleWithGradePointZero) {
   e.Add({"体育", "1", "必修", "0"});
   EXPECT_EQ(e.Cells(0), (std::vector<Text>{"毕业设计", "必修", "10", "100.5", "0"}));
   EXPECT_EQ(e.Cells(1), (std::vector<Text>{"体育", "必修", "1", "0", "0"}));
-  EXPECT_EQ(e.totals.requiredCredits, 11) << "a zero score still counts its credits";
-  EXPECT_EQ(e.totals.requiredPointSum, 0);
+  EXPECT_EQ(e.totals.required.credits, 11) << "a zero score still counts its credits";
+  EXPECT_EQ(e.totals.required.pointSum, 0);
 }
 
 TEST(AddCourse, RowWithoutACourseAddsNothing) {
@@ -93,8 +93,8 @@ TEST(AddCourse, RowWithoutACourseAddsNothing) {
   lines.resize(20);
   AddCourse(support::JoinLines(lines), e.totals, e.plan, e.shell);
   EXPECT_EQ(e.shell.ListRowCount(), 0);
-  EXPECT_EQ(e.totals.requiredCredits, 0);
-  EXPECT_EQ(e.totals.requiredScoreSum, 0);
+  EXPECT_EQ(e.totals.required.credits, 0);
+  EXPECT_EQ(e.totals.required.scoreSum, 0);
 }
 
 TEST(AddCourse, ListsThePageInPageOrder) {
@@ -108,8 +108,8 @@ TEST(AddCourse, ListsThePageInPageOrder) {
   EXPECT_EQ(e.shell.ListCell(0, kNameColumn), "线性代数");
   EXPECT_EQ(e.shell.ListCell(1, kNameColumn), "大学物理");
   EXPECT_EQ(e.shell.ListCell(2, kNameColumn), "大学英语");
-  EXPECT_EQ(e.totals.requiredCredits, 7);
-  EXPECT_EQ(e.totals.otherCredits, 2);
+  EXPECT_EQ(e.totals.required.credits, 7);
+  EXPECT_EQ(e.totals.other.credits, 2);
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ const Text kF =
 GradeTotals WithGpas(double required, double all) {
   GradeTotals totals;
   if (!std::isnan(required)) {
-    totals.requiredCredits = 1;
-    totals.requiredPointSum = required;
+    totals.required.credits = 1;
+    totals.required.pointSum = required;
   }
   if (!std::isnan(all)) {
     // The other courses bring the all-course GPA to all over two credits in total.
-    const double requiredPoints = totals.requiredPointSum;
-    totals.otherCredits = 2 - totals.requiredCredits;
-    totals.otherPointSum = all * 2 - requiredPoints;
+    const double requiredPoints = totals.required.pointSum;
+    totals.other.credits = 2 - totals.required.credits;
+    totals.other.pointSum = all * 2 - requiredPoints;
   }
   return totals;
 }
@@ -92,8 +92,8 @@ TEST(EvaluationText, BandOfEqualAverages) {
   };
   for (const Case& c : cases) {
     GradeTotals totals;
-    totals.requiredCredits = 2;
-    totals.requiredPointSum = 2 * c.gpa;
+    totals.required.credits = 2;
+    totals.required.pointSum = 2 * c.gpa;
     EXPECT_EQ(EvaluationText(totals), c.text) << "gpa " << c.gpa;
   }
 }

@@ -135,10 +135,10 @@ class GradePageTotals : public ::testing::Test {
     }
     pages_["gradeLnAllAction.do?type=ln&oper=lnjhqk"] = support::PlanEntryPage({"plan.jsp"});
     pages_["plan.jsp"] = support::PlanPage(planCourses);
-    plan_.fetch = [this](const Text& path) {
+    plan_ = grades::PlanPage([this](const Text& path) {
       ++fetches_;
       return pages_[path];
-    };
+    });
     grades::ExtractGradeRows(support::GradePage(pageCourses),
                              [&](const Text& row) { AddCourse(row, totals_, plan_, shell_); });
   }

@@ -38,9 +38,9 @@ Text Label(const FakeShell& shell, const Text& name) {
 // The totals of the two courses below, both required.
 GradeTotals TwoRequiredCourses() {
   GradeTotals totals;
-  totals.requiredCredits = 5;
-  totals.requiredScoreSum = 3 * 90 + 2 * 70;
-  totals.requiredPointSum = 3 * 3.8 + 2 * 2.2;
+  totals.required.credits = 5;
+  totals.required.scoreSum = 3 * 90 + 2 * 70;
+  totals.required.pointSum = 3 * 3.8 + 2 * 2.2;
   return totals;
 }
 
@@ -59,9 +59,9 @@ TEST(UpdateSelectedTotals, WritesTheSixLabelsInOrder) {
   FakeShell shell;
   List(shell, {{"3", "90", "3.8", true}, {"2", "70", "2.2", true}});
   GradeTotals totals = TwoRequiredCourses();
-  totals.otherCredits = 1;
-  totals.otherScoreSum = 95;
-  totals.otherPointSum = 4;
+  totals.other.credits = 1;
+  totals.other.scoreSum = 95;
+  totals.other.pointSum = 4;
   UpdateSelectedTotals(totals, shell);
   const std::vector<std::tuple<ui::Window, Text, Text>> expected = {
       {ui::Window::Grade, "标签1", "您的必修加权平均分：82"},
@@ -129,9 +129,9 @@ TEST(UpdateSelectedTotals, UntickingEverythingKeepsTheLastResults) {
 TEST(ShowTotals, QuotientWithoutCreditsShowsNone) {
   FakeShell shell;
   GradeTotals noRequired;  // only other courses
-  noRequired.otherCredits = 2;
-  noRequired.otherScoreSum = 150;
-  noRequired.otherPointSum = 5.4;
+  noRequired.other.credits = 2;
+  noRequired.other.scoreSum = 150;
+  noRequired.other.pointSum = 5.4;
   noRequired.selectedAverage = 75;
   noRequired.selectedGradePoint = 2.7;
   ShowTotals(noRequired, shell);

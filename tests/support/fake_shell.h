@@ -38,6 +38,7 @@ class FakeShell : public ui::Shell {
   // buttons, check box) and empty edit boxes and result labels.
   void SetEventHandler(ui::EventHandler* handler) override { handler_ = handler; }
   void SetExitRoutine(std::function<void()> routine) override { exitRoutine_ = std::move(routine); }
+  std::filesystem::path ProgramFolder() const override { return programFolder_; }
   void LoadWindow(ui::Window window) override;
   bool IsLoaded(ui::Window window) const override { return loaded_.count(window) != 0; }
   text::Text GetText(ui::Window window, const text::Text& control) const override;
@@ -87,10 +88,16 @@ class FakeShell : public ui::Shell {
   void OnMessage(std::function<void(const Message&)> hook) { messageHook_ = std::move(hook); }
   // Run() calls this instead of an event loop (a script of the student's actions).
   void OnRun(std::function<void()> script) { runScript_ = std::move(script); }
+  // What ProgramFolder answers; empty until set.
+  void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+  // Whether an event handler, an exit routine is registered now.
+  bool HasEventHandler() const { return handler_ != nullptr; }
+  bool HasExitRoutine() const { return static_cast<bool>(exitRoutine_); }
 
  private:
   ui::EventHandler* handler_ = nullptr;
   std::function<void()> exitRoutine_;
+  std::filesystem::path programFolder_;
   bool exitRoutineDone_ = false;
   int exitRoutineRuns_ = 0;
   std::set<ui::Window> loaded_, visible_;

@@ -3,6 +3,7 @@
 // up in every way, spaces, a low second-byte candidate), so every boundary situation occurs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "text/text.h"
@@ -47,17 +48,21 @@ int32_t ReferenceFind(const Text& text, const Text& sought, int32_t start, bool 
   return found.empty() ? -1 : static_cast<int32_t>(found.front() + 1);
 }
 
+// The characters are those of the whole text; a match counts when it ends inside the range.
 int32_t ReferenceFindReverse(const Text& text, const Text& sought, std::optional<int32_t> start,
                              bool ignoreCase) {
-  Text range = text;
+  std::size_t rangeEnd = text.size();
   if (start) {
     if (*start <= 1) return -1;
-    range = text.substr(0, static_cast<std::size_t>(*start - 1));
+    rangeEnd = std::min(rangeEnd, static_cast<std::size_t>(*start - 1));
   }
-  if (range.empty()) return -1;
+  if (rangeEnd == 0) return -1;
   if (sought.empty()) return 1;
-  const auto found = ScanMatches(range, 0, sought, ignoreCase);
-  return found.empty() ? -1 : static_cast<int32_t>(found.back() + 1);
+  int32_t last = -1;
+  for (const std::size_t p : ScanMatches(text, 0, sought, ignoreCase)) {
+    if (p + sought.size() <= rangeEnd) last = static_cast<int32_t>(p + 1);
+  }
+  return last;
 }
 
 Text ReferenceReplace(const Text& text, const Text& sought, const Text& replacement, int32_t start,

@@ -112,7 +112,14 @@ TEST(FindTextReverse, TableOfCases) {
       {"\xB0\xA1\xB0\xA1", "\xA1\xB0", std::nullopt, false, -1},
       {"x\xA1\xB0\xB0\xA1\xB0", "\xA1\xB0", std::nullopt, false, 2},  // the one at 5 straddles
       {"ab\xB0\xA1", "b", 4, false, 2},
-      {"ab\xB0\xA1", "\xB0", 4, false, -1},  // cut to a lone last byte
+      // The range ends inside a character: its high byte still pairs with the byte after it,
+      // so the scan goes on to it (only a high last byte of the whole text has no partner).
+      {"ab\xB0\xA1", "\xB0", 4, false, 3},
+      {"\xB0\xA1", "\xB0", 2, false, 1},
+      {"\xB0\xA1\xB0\xA1", "\xB0", 4, false, 3},
+      {"\xB0\xA1\xB0\xA1", "\xA1", 4, false, -1},  // A1 is never a character's first byte
+      {"ab\xB0", "\xB0", 4, false, -1},            // the text's own lone last byte
+      {"ab\xB0", "\xB0", std::nullopt, false, -1},
       {"形势与形势", "形势", std::nullopt, false, 7},
   };
   for (const auto& c : cases) {

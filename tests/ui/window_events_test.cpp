@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+
 #include "tests/ui/shell_fixture.h"
 #include "ui/qt/gbk.h"
 #include "ui/qt/key_codes.h"
@@ -279,6 +281,12 @@ TEST_F(ShellTest, OperationsOnAWindowThatIsNotLoadedDoNothing) {
   shell.ListSetTicked(0, true);
   EXPECT_FALSE(shell.ListTicked(0));
   EXPECT_FALSE(shell.IsLoaded(Window::Grade));
+}
+
+TEST_F(ShellTest, ProgramFolderIsTheFolderOfTheRunningExecutable) {
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_TRUE(std::filesystem::equivalent(shell.ProgramFolder(), executable.parent_path()))
+      << shell.ProgramFolder();
 }
 
 }  // namespace

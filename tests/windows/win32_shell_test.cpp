@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -262,6 +264,12 @@ TEST_F(Win32ShellTest, UnattendedBoxesAndTheEndOfTheProgram) {
   EXPECT_THROW(shell_.EndProgram(3), Win32Shell::ProgramEnded);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(shell_.EndedWithCode(), 0);
+}
+
+TEST_F(Win32ShellTest, ProgramFolderHoldsTheRunningExecutable) {
+  const std::filesystem::path folder = shell_.ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder / "ui_win32_tests.exe")) << folder.string();
 }
 
 }  // namespace

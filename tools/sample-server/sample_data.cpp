@@ -111,7 +111,7 @@ Text Page(const Text& title, const Text& body) {
 }
 
 Text LoginFormPage(const Text& message) {
-  return Page("URP 综合教务系统 - 登录",
+  return Page("澄溪学院教务管理系统",
               "<table width=\"100%\" border=\"0\">\r\n<tr>\r\n"
               "<td class=\"errorTop\"><strong><font color=\"#990000\">" +
                   message +

@@ -133,6 +133,11 @@ void QtShell::Wire(Window window, WindowForm& form) {
   }
 }
 
+std::filesystem::path QtShell::ProgramFolder() const {
+  return std::filesystem::path(
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
+
 void QtShell::LoadWindow(Window window) {
   if (const WindowForm* loaded = Find(window)) {
     QWidget* widget = loaded->window.get();

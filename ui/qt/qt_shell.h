@@ -30,6 +30,8 @@ class QtShell : public ShellBase {
   QtShell(const QtShell&) = delete;
   QtShell& operator=(const QtShell&) = delete;
 
+  std::filesystem::path ProgramFolder() const override;
+
   void LoadWindow(Window window) override;
   bool IsLoaded(Window window) const override;
 

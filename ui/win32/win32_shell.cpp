@@ -303,6 +303,14 @@ void Win32Shell::MoveToDpi(Window window, Form& form, int dpi, const RECT& sugge
   InvalidateRect(form.window, nullptr, TRUE);
 }
 
+std::filesystem::path Win32Shell::ProgramFolder() const {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return std::filesystem::path(path).parent_path();
+}
+
 void Win32Shell::LoadWindow(Window window) {
   if (const Form* loaded = Find(window)) {
     if (IsIconic(loaded->window)) {

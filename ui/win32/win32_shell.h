@@ -27,6 +27,8 @@ class Win32Shell : public ShellBase {
   Win32Shell(const Win32Shell&) = delete;
   Win32Shell& operator=(const Win32Shell&) = delete;
 
+  std::filesystem::path ProgramFolder() const override;
+
   void LoadWindow(Window window) override;
   bool IsLoaded(Window window) const override;
 
