@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/curl_http_client.h"
 #include "web/event_pump.h"
@@ -14,6 +15,12 @@
 #include "web/fetch.h"
 #include "web/http_exchange.h"
 #include "web/percent_encode.h"
+
+namespace webtest {
+std::unique_ptr<web::HttpClient> ClientUnderTest() {
+  return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
+}
+}  // namespace webtest
 
 namespace web {
 namespace {
@@ -135,7 +142,7 @@ TEST_F(CurlExchange, CookieOfTheLoginAnswerComesBackThroughANewExchange) {
     EXPECT_EQ(Count(requests[i], "\r\nCookie: JSESSIONID=abc123\r\n"), 1) << requests[i];
     EXPECT_EQ(Count(requests[i], "JSESSIONID"), 1) << requests[i];
   }
-  EXPECT_EQ(client_.CookieLines().size(), 1u);
+  EXPECT_EQ(client_.Cookies().Size(), 1u);
 }
 
 TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
@@ -155,7 +162,7 @@ TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
   EXPECT_THAT(requests[1], HasSubstr("\r\nCookie: sid=one\r\n"));
   EXPECT_EQ(Count(requests[2], "sid="), 1) << requests[2];
   EXPECT_EQ(Count(requests[2], "other="), 1) << requests[2];
-  EXPECT_EQ(client_.CookieLines().size(), 2u);
+  EXPECT_EQ(client_.Cookies().Size(), 2u);
 }
 
 TEST_F(CurlExchange, CookiesStayWithTheirHost) {
@@ -297,7 +304,7 @@ TEST_F(CurlExchange, FailuresGiveTheEmptyBody) {
     EXPECT_LT(webtest::NowMs() - start, 2500);
     EXPECT_EQ(block, Text(1024, ' '));
   }
-  EXPECT_EQ(client_.CookieLines().size(), 1u);  // the client's own handling kept c=1
+  EXPECT_EQ(client_.Cookies().Size(), 1u);  // the client's own handling kept c=1
 }
 
 TEST_F(CurlExchange, RefusedConnectionGivesTheEmptyBody) {

@@ -71,6 +71,12 @@ Script Answer(const std::string& statusLine, const std::string& headerLines,
           CloseConnection()};
 }
 
+Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
+                  const std::string& body) {
+  return {Send(statusLine + "\r\n" + headerLines +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)};
+}
+
 long long NowMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -104,6 +110,7 @@ void RawHttpServer::AcceptLoop() {
     if (!Readable(listener_)) continue;
     const int s = accept(listener_, nullptr, nullptr);
     if (s < 0) continue;
+    ++accepted_;
     connections_.emplace_back([this, s] { Serve(s); });
   }
 }

@@ -29,6 +29,9 @@ Step CloseConnection();
 // A complete answer with Content-Length and "Connection: close", then the close.
 Script Answer(const std::string& statusLine, const std::string& headerLines,
               const std::string& body);
+// A complete answer with Content-Length; the connection stays open for the next request.
+Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
+                  const std::string& body);
 
 class RawHttpServer {
  public:
@@ -43,6 +46,8 @@ class RawHttpServer {
   std::string Base() const;
   // Every request received so far, in order of arrival.
   std::vector<std::string> Requests() const;
+  // The connections accepted so far.
+  int Connections() const { return accepted_; }
 
  private:
   void AcceptLoop();
@@ -53,6 +58,7 @@ class RawHttpServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<std::thread> connections_;

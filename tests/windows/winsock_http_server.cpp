@@ -86,6 +86,12 @@ Script Answer(const std::string& statusLine, const std::string& headerLines,
           CloseConnection()};
 }
 
+Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
+                  const std::string& body) {
+  return {Send(statusLine + "\r\n" + headerLines +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)};
+}
+
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -119,6 +125,7 @@ void RawHttpServer::AcceptLoop() {
     if (!Readable(listener_)) continue;
     const int s = static_cast<int>(accept(listener_, nullptr, nullptr));
     if (s < 0) continue;
+    ++accepted_;
     connections_.emplace_back([this, s] { Serve(s); });
   }
 }
