@@ -16,6 +16,11 @@ namespace {
 constexpr size_t kMaxCookieBytes = 4096;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
+// Whether a cookie of that expiry is gone at now; kNever never is.
+bool Expired(int64_t expires, int64_t now) {
+  return expires != kNever && expires <= now;
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -219,7 +224,7 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
   const auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
     return c.host == cookie.host && c.name == cookie.name;
   });
-  const bool expired = cookie.expires <= now;
+  const bool expired = Expired(cookie.expires, now);
   if (same != cookies_.end()) {
     if (expired) {
       cookies_.erase(same);
@@ -236,7 +241,7 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
 }
 
 void CookieStore::MakeRoom(const Text& host, int64_t now) {
-  std::erase_if(cookies_, [now](const Cookie& c) { return c.expires <= now; });
+  std::erase_if(cookies_, [now](const Cookie& c) { return Expired(c.expires, now); });
   const auto dropOldest = [this](auto belongs) {
     auto oldest = cookies_.end();
     for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
@@ -259,7 +264,7 @@ Text CookieStore::CookieLine(const Text& host, const Text& path, int64_t now, bo
   const Text requestPath(RequestPath(path));
   std::vector<const Cookie*> sent;
   for (const Cookie& c : cookies_) {
-    if (c.host == lowerHost && c.expires > now && (secure || !c.secure) &&
+    if (c.host == lowerHost && !Expired(c.expires, now) && (secure || !c.secure) &&
         CookiePathMatches(c.path, requestPath)) {
       sent.push_back(&c);
     }

@@ -51,7 +51,7 @@ class CookieStore {
     text::Text name;
     text::Text value;
     text::Text path;
-    int64_t expires = INT64_MAX;  // seconds since the epoch; INT64_MAX: never (or the process)
+    int64_t expires = INT64_MAX;  // seconds since the epoch; INT64_MAX: never (within the process)
     bool secure = false;
     uint64_t created = 0;  // the order of first storing, kept when a cookie is replaced
   };
