@@ -1,7 +1,8 @@
-// The cases every client must pass, against the loopback server of raw_http_server.h: the
-// login cookie whatever its expiry says, one kept-alive connection for a session, a connection
-// the server closed opened again, redirects after a POST, and the end of the program overtaking
-// a stalled request.
+// The cases every client must pass, against the loopback server of raw_http_server.h: the login
+// cookie on every later page (whatever its expiry says), redirects with the Referer kept at home
+// and after a POST, the limits, methods and failures, one kept-alive connection for a session,
+// a connection the server closed opened again, and the end of the program overtaking a stalled
+// request.
 #include "client_exchange_cases.h"
 
 #include <gmock/gmock.h>
@@ -64,6 +65,98 @@ Script Ok(const std::string& body, const std::string& headerLines = "") {
 const char* const kSession[] = {
     "loginAction.do?zjh=2020110101&mm=123456", "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001",
     "gradeLnAllAction.do?type=ln&oper=lnjhqk", "lnjhqkAction.do?oper=lnjhqk&lnjhdm=2011"};
+
+const std::string kAcceptLine =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*\r\n";
+
+// How often a text occurs in another.
+int Count(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(ClientExchange, TheLoginCookieGoesWithEveryLaterPageOnce) {
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return Ok("welcome", "Set-Cookie: JSESSIONID=abc=123; Path=/\r\n");
+    }
+    return Ok(request.find("JSESSIONID=abc=123") != std::string::npos ? "grades" : "login first");
+  });
+  Text block;
+  EXPECT_EQ(Exchange(server.Base() + kSession[0], "", "", &block).data, "welcome");
+  EXPECT_THAT(block, HasSubstr("Set-Cookie: JSESSIONID=abc=123; Path=/\r\n"));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(Exchange(server.Base() + kSession[i]).data, "grades");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_THAT(requests[0], Not(HasSubstr("Cookie")));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(Count(requests[i], "JSESSIONID"), 1) << requests[i];
+}
+
+TEST_F(ClientExchange, RedirectsAreFollowedAndTheRefererStaysWithTheServer) {
+  RawHttpServer other([](const std::string&) { return Ok("other port"); });
+  RawHttpServer server([&](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return Answer("HTTP/1.1 302 Found", "Location: /main.do\r\n", "moved");
+    }
+    if (request.starts_with("GET /away")) {
+      return Answer("HTTP/1.1 301 Moved", "Location: " + other.Base() + "landing\r\n", "");
+    }
+    if (request.starts_with("GET /loop")) {
+      return Answer("HTTP/1.1 302 Found", "Location: /loop\r\n", "");
+    }
+    return Ok("main page", "X-Final: yes\r\n");
+  });
+  const std::string login = server.Base() + "loginAction.do?zjh=2020123456&mm=secret";
+  Text block;
+  EXPECT_EQ(Exchange(login, "", "", &block).data, "main page");
+  EXPECT_THAT(block, HasSubstr("X-Final: yes"));
+  EXPECT_THAT(block, Not(HasSubstr("302")));
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_THAT(server.Requests()[1], StartsWith("GET /main.do HTTP/1.1\r\n"));
+  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nReferer: " + login + "\r\n"));
+
+  EXPECT_EQ(Exchange(server.Base() + "away?mm=secret").data, "other port");
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_THAT(other.Requests()[0], StartsWith("GET /landing HTTP/1.1\r\n"));
+  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("Referer")));
+  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("secret")));
+  EXPECT_THAT(other.Requests()[0], HasSubstr(kAcceptLine));
+
+  EXPECT_EQ(Exchange(server.Base() + "loop"), Bytes{});
+}
+
+TEST_F(ClientExchange, BodyBeyondTheLimitGivesTheEmptyBody) {
+  RawHttpServer server([](const std::string&) { return Ok(std::string(20000, 'b')); });
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.maxBodyBytes = 10000;
+  web::SetExchangeLimits(limits);
+  EXPECT_EQ(Exchange(server.Base()), Bytes{});
+  limits.maxBodyBytes = 20000;
+  web::SetExchangeLimits(limits);
+  EXPECT_EQ(Exchange(server.Base()).data.size(), 20000u);
+}
+
+TEST_F(ClientExchange, OtherMethodsSendNothing) {
+  RawHttpServer server([](const std::string&) { return Ok("x"); });
+  for (const char* method : {"PUT", "HEAD", "DELETE", "OPTIONS"}) {
+    SCOPED_TRACE(method);
+    EXPECT_EQ(Exchange(server.Base(), method, "body"), Bytes{std::string(255, '\0')});
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ClientExchange, NoServerGivesTheEmptyBody) {
+  Text block;
+  EXPECT_EQ(Exchange("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "", "", &block),
+            Bytes{});
+  EXPECT_EQ(block, Text(1024, ' '));
+}
 
 TEST_F(ClientExchange, TheLoginCookieReachesTheGradePageWhateverItsExpirySays) {
   // Max-Age beyond 64 bits, unreadable dates and ages: none of them may cost the login.

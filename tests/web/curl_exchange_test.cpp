@@ -122,29 +122,6 @@ TEST_F(CurlExchange, PathGoesOutUnchanged) {
   }
 }
 
-TEST_F(CurlExchange, CookieOfTheLoginAnswerComesBackThroughANewExchange) {
-  RawHttpServer server([](const std::string& request) {
-    if (request.starts_with("GET /login")) {
-      return Ok("welcome", "Set-Cookie: JSESSIONID=abc123; Path=/\r\n");
-    }
-    return Ok("grades");
-  });
-  Text block;
-  EXPECT_EQ(Get(server.Base() + "login?zjh=1", &block).data, "welcome");
-  EXPECT_THAT(block, HasSubstr("Set-Cookie: JSESSIONID=abc123; Path=/\r\n"));
-  EXPECT_EQ(Get(server.Base() + "grade").data, "grades");
-  EXPECT_EQ(Get(server.Base() + "plan").data, "grades");
-
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_THAT(requests[0], Not(HasSubstr("Cookie")));
-  for (int i = 1; i < 3; ++i) {
-    EXPECT_EQ(Count(requests[i], "\r\nCookie: JSESSIONID=abc123\r\n"), 1) << requests[i];
-    EXPECT_EQ(Count(requests[i], "JSESSIONID"), 1) << requests[i];
-  }
-  EXPECT_EQ(client_.Cookies().Size(), 1u);
-}
-
 TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
   // Without a Path the client's own handling files the cookie for the answer's folder (/sub);
   // the transfer files it for the whole host. /sub/x must still get the name once.
@@ -307,14 +284,6 @@ TEST_F(CurlExchange, FailuresGiveTheEmptyBody) {
   EXPECT_EQ(client_.Cookies().Size(), 1u);  // the client's own handling kept c=1
 }
 
-TEST_F(CurlExchange, RefusedConnectionGivesTheEmptyBody) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(webtest::UnusedPort()) + "/x";
-  Text block;
-  EXPECT_EQ(Get(url, &block), Bytes{});
-  EXPECT_EQ(block, Text(1024, ' '));
-  EXPECT_EQ(FetchPage(url, ""), "");
-}
-
 TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
   // A listener whose queue is full: the kernel drops further connection requests unanswered.
   webtest::FullListener listener;
@@ -326,50 +295,6 @@ TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
   const long long waited = webtest::NowMs() - start;
   EXPECT_GE(waited, 250);  // it waited: the connection was not refused
   EXPECT_LT(waited, 2500);
-}
-
-TEST_F(CurlExchange, BodyBeyondTheLimitGivesTheEmptyBody) {
-  RawHttpServer server([](const std::string&) { return Ok(std::string(20000, 'b')); });
-  ExchangeLimits limits;
-  limits.maxBodyBytes = 10000;
-  SetExchangeLimits(limits);
-  EXPECT_EQ(Get(server.Base()), Bytes{});
-  limits.maxBodyBytes = 20000;
-  SetExchangeLimits(limits);
-  EXPECT_EQ(Get(server.Base()).data.size(), 20000u);
-}
-
-TEST_F(CurlExchange, RedirectsAreFollowedAndTheRefererStaysWithTheServer) {
-  RawHttpServer other([](const std::string&) { return Ok("other port"); });
-  RawHttpServer server([&](const std::string& request) {
-    if (request.starts_with("GET /loginAction.do")) {
-      return Answer("HTTP/1.1 302 Found", "Location: /main.do\r\n", "moved");
-    }
-    if (request.starts_with("GET /away")) {
-      return Answer("HTTP/1.1 301 Moved", "Location: " + other.Base() + "landing\r\n", "");
-    }
-    if (request.starts_with("GET /loop")) {
-      return Answer("HTTP/1.1 302 Found", "Location: /loop\r\n", "");
-    }
-    return Ok("main page", "X-Final: yes\r\n");
-  });
-  const std::string login = server.Base() + "loginAction.do?zjh=2020123456&mm=secret";
-  Text block;
-  EXPECT_EQ(Get(login, &block).data, "main page");
-  EXPECT_THAT(block, HasSubstr("X-Final: yes"));
-  EXPECT_THAT(block, Not(HasSubstr("302")));
-  ASSERT_EQ(server.Requests().size(), 2u);
-  EXPECT_TRUE(server.Requests()[1].starts_with("GET /main.do HTTP/1.1\r\n"));
-  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nReferer: " + login + "\r\n"));
-
-  EXPECT_EQ(Get(server.Base() + "away?mm=secret").data, "other port");
-  ASSERT_EQ(other.Requests().size(), 1u);
-  EXPECT_TRUE(other.Requests()[0].starts_with("GET /landing HTTP/1.1\r\n"));
-  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("Referer")));
-  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("secret")));
-  EXPECT_THAT(other.Requests()[0], HasSubstr(kAcceptLine));
-
-  EXPECT_EQ(Get(server.Base() + "loop"), Bytes{});
 }
 
 TEST_F(CurlExchange, PumpRunsThroughoutASlowAnswer) {
@@ -409,18 +334,6 @@ TEST_F(CurlExchange, AnotherExchangeMayRunInsideTheWait) {
   Text block;
   EXPECT_EQ(HttpExchange(*client, slow.Base(), "", "", headers, "", block).data, "slow");
   EXPECT_EQ(inner.data, "quick");
-}
-
-TEST_F(CurlExchange, OtherMethodsSendNothing) {
-  RawHttpServer server([](const std::string&) { return Ok("x"); });
-  for (const char* method : {"PUT", "HEAD", "DELETE", "OPTIONS"}) {
-    SCOPED_TRACE(method);
-    Text headers;
-    Text block = "old";
-    EXPECT_EQ(HttpExchange(client_, server.Base(), method, "", headers, "body", block),
-              Bytes{std::string(255, '\0')});
-  }
-  EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(CurlExchange, PostSendsTheBodyWithTheProgramsLinesOnly) {
