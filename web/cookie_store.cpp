@@ -163,6 +163,28 @@ bool ParseCookieDate(const Text& date, int64_t& seconds) {
   return true;
 }
 
+Text WithoutUnreadableExpiry(const Text& setCookie) {
+  const std::string_view line = setCookie;
+  size_t end = line.find(';');
+  Text kept(line.substr(0, end));
+  while (end != std::string_view::npos) {
+    const size_t begin = end;
+    end = line.find(';', begin + 1);
+    const std::string_view attribute =
+        line.substr(begin, end == std::string_view::npos ? end : end - begin);
+    const size_t is = attribute.find('=');
+    const std::string_view key =
+        Trim(attribute.substr(1, is == std::string_view::npos ? is : is - 1));
+    const Text value(is == std::string_view::npos ? std::string_view()
+                                                  : Trim(attribute.substr(is + 1)));
+    int64_t when = 0;
+    const bool unreadable = (EqualsNoCase(key, "expires") && !ParseCookieDate(value, when)) ||
+                            (EqualsNoCase(key, "max-age") && !MaxAgeExpiry(value, 0));
+    if (!unreadable) kept.append(attribute);
+  }
+  return kept;
+}
+
 Text DefaultCookiePath(const Text& requestPath) {
   const std::string_view path = RequestPath(requestPath);
   const size_t lastSlash = path.rfind('/');

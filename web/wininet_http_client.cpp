@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "web/cookie_store.h"
 #include "web/exchange_rules.h"
 #include "web/url.h"
 
@@ -402,7 +403,9 @@ void WinInetHttpClient::Close(HttpHandle handle) {
   }
 }
 
-void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
+void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& cookie) {
+  // WinINet reads a date it cannot parse as the past, which would cost the login.
+  const Text data = WithoutUnreadableExpiry(cookie);
   state_->Api().internetSetCookie(url.c_str(), name.empty() ? nullptr : name.c_str(),
                                   data.empty() ? nullptr : data.c_str());
 }

@@ -1,6 +1,7 @@
 // A loopback HTTP server for tests that need to see the exact bytes of each request and to
 // answer with exact bytes: whole answers, answers cut short, pauses, silence. Every connection
-// runs in its own thread, so an exchange may run inside another one's wait.
+// runs in its own thread, so an exchange may run inside another one's wait. The same server
+// runs on Linux and Windows, over socket_shim.h.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "socket_shim.h"
 
 namespace webtest {
 
@@ -51,11 +54,11 @@ class RawHttpServer {
 
  private:
   void AcceptLoop();
-  void Serve(int socket);
-  bool Run(int socket, const Script& script);
+  void Serve(shim::Socket socket);
+  bool Run(shim::Socket socket, const Script& script);
 
   std::function<Script(const std::string&)> answer_;
-  int listener_ = -1;
+  shim::Socket listener_ = shim::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> accepted_{0};
@@ -79,9 +82,9 @@ class FullListener {
   int Port() const { return port_; }
 
  private:
-  int listener_ = -1;
+  shim::Socket listener_ = shim::kNoSocket;
   int port_ = 0;
-  std::vector<int> queued_;
+  std::vector<shim::Socket> queued_;
 };
 
 // Milliseconds on a monotonic clock.
