@@ -13,7 +13,8 @@
 // program's span (span at r less span at 0) over what it adds to the floor's. Spans are measured
 // at the proxy, so they hold little of the machine's load. Nothing here asserts a time.
 //
-//   network_bench [--repetitions N] [--rtts 0,20,40,100] [--windows <exe> --windows-port P]
+//   network_bench [--repetitions N] [--rtts 0,20,40,100] [--windows <exe> [--windows-port P]]
+// The Windows program must be built for http://127.0.0.1:<P>/ (18938 by default).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/network/latency_proxy.h"
+#include "bench/session/figures.h"
 #include "bench/session/map_watcher.h"
 #include "tests/e2e/program_session.h"
 #include "tools/sample-server/sample_data.h"
@@ -37,16 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bench::LatencyProxy;
+using bench::Median;
+using bench::Milliseconds;
 using e2e::ProgramSession;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct Student {
   std::string label;
@@ -179,7 +174,7 @@ int main(int argc, char** argv) {
   int repetitions = 3;
   std::vector<int> rtts{0, 20, 40, 100};
   fs::path windowsExe;
-  int windowsPort = 8936;
+  int windowsPort = 18938;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--repetitions") repetitions = std::max(1, std::atoi(argv[i + 1]));

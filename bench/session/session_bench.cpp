@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/session/figures.h"
 #include "bench/session/map_watcher.h"
 #include "tests/e2e/program_session.h"
 #include "tools/sample-server/sample_data.h"
@@ -29,11 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using bench::MapWatcher;
+using bench::Median;
+using bench::Milliseconds;
 using e2e::ProgramSession;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 long PeakResidentKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -112,11 +111,6 @@ void RunSession(ProgramSession& session, MapWatcher& watcher, const Student& stu
   if (session.Program().WaitForExit(std::chrono::seconds(10)) != 0) {
     throw e2e::HarnessError("the program did not end with 0");
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void PrintRow(const char* what, const std::vector<double>& values) {

@@ -57,29 +57,10 @@ class ClientExchange : public ::testing::Test {
   int pumps_ = 0;
 };
 
-Script Ok(const std::string& body, const std::string& headerLines = "") {
-  return Answer("HTTP/1.1 200 OK", headerLines, body);
-}
-
 // The session of a student with word grades: login, grade page, the two plan pages.
 const char* const kSession[] = {
     "loginAction.do?zjh=2020110101&mm=123456", "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001",
     "gradeLnAllAction.do?type=ln&oper=lnjhqk", "lnjhqkAction.do?oper=lnjhqk&lnjhdm=2011"};
-
-const std::string kAcceptLine =
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
-    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
-    "application/msword, */*\r\n";
-
-// How often a text occurs in another.
-int Count(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 TEST_F(ClientExchange, TheLoginCookieGoesWithEveryLaterPageOnce) {
   RawHttpServer server([](const std::string& request) {

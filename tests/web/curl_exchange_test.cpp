@@ -30,27 +30,11 @@ using ::testing::Not;
 using text::Bytes;
 using text::Text;
 using webtest::Answer;
+using webtest::Count;
+using webtest::kAcceptLine;
+using webtest::Ok;
 using webtest::RawHttpServer;
 using webtest::Script;
-
-const Text kAcceptLine =
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
-    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
-    "application/msword, */*\r\n";
-
-Script Ok(const std::string& body, const std::string& headerLines = "") {
-  return Answer("HTTP/1.1 200 OK", headerLines, body);
-}
-
-// How often a text occurs in another.
-int Count(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 std::string HostOf(const RawHttpServer& server) {
   return "127.0.0.1:" + std::to_string(server.Port());

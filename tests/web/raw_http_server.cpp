@@ -39,6 +39,19 @@ Script Answer(const std::string& statusLine, const std::string& headerLines,
           CloseConnection()};
 }
 
+Script Ok(const std::string& body, const std::string& headerLines) {
+  return Answer("HTTP/1.1 200 OK", headerLines, body);
+}
+
+int Count(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
                   const std::string& body) {
   return {Send(statusLine + "\r\n" + headerLines +

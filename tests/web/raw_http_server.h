@@ -32,6 +32,8 @@ Step CloseConnection();
 // A complete answer with Content-Length and "Connection: close", then the close.
 Script Answer(const std::string& statusLine, const std::string& headerLines,
               const std::string& body);
+// Answer with status 200 OK.
+Script Ok(const std::string& body, const std::string& headerLines = "");
 // A complete answer with Content-Length; the connection stays open for the next request.
 Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
                   const std::string& body);
@@ -67,6 +69,15 @@ class RawHttpServer {
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };
+
+// The Accept line every request of the program carries.
+inline const std::string kAcceptLine =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*\r\n";
+
+// How often needle occurs in haystack (overlapping ones too).
+int Count(const std::string& haystack, const std::string& needle);
 
 // A loopback port where nothing listens (connections are refused).
 int UnusedPort();

@@ -29,26 +29,11 @@ using ::testing::StartsWith;
 using text::Bytes;
 using text::Text;
 using webtest::Answer;
+using webtest::Count;
+using webtest::kAcceptLine;
+using webtest::Ok;
 using webtest::RawHttpServer;
 using webtest::Script;
-
-const std::string kAcceptLine =
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
-    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
-    "application/msword, */*\r\n";
-
-Script Ok(const std::string& body, const std::string& headerLines = "") {
-  return Answer("HTTP/1.1 200 OK", headerLines, body);
-}
-
-size_t Count(const std::string& haystack, const std::string& needle) {
-  size_t count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class WinInetExchange : public ::testing::Test {
  protected:
@@ -90,7 +75,7 @@ TEST_F(WinInetExchange, GetSendsTheProgramsLinesAndReadsTheBody) {
   EXPECT_THAT(request,
               HasSubstr("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"));
   EXPECT_THAT(request, HasSubstr("\r\nHost: 127.0.0.1:" + std::to_string(server.Port())));
-  EXPECT_EQ(Count(request, "Accept: "), 1u);
+  EXPECT_EQ(Count(request, "Accept: "), 1);
 }
 
 TEST_F(WinInetExchange, FailedExchangesGiveTheEmptyBody) {
@@ -136,7 +121,7 @@ TEST_F(WinInetExchange, OtherMethodsSendNothingAndPostSendsItsBody) {
   EXPECT_THAT(server.Requests()[0], StartsWith("post /form HTTP/1.1\r\n"));
   EXPECT_THAT(server.Requests()[0],
               HasSubstr("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
-  EXPECT_EQ(Count(server.Requests()[0], "Content-Length: 7\r\n"), 1u);
+  EXPECT_EQ(Count(server.Requests()[0], "Content-Length: 7\r\n"), 1);
   EXPECT_TRUE(server.Requests()[0].ends_with("\r\n\r\na=1&b=2"));
 }
 
