@@ -14,6 +14,7 @@
 // at the proxy, so they hold little of the machine's load. Nothing here asserts a time.
 //
 //   network_bench [--repetitions N] [--rtts 0,20,40,100] [--windows <exe> [--windows-port P]]
+//                 [--program <e2e build of another version, for the same server address>]
 // The Windows program must be built for http://127.0.0.1:<P>/ (18938 by default).
 #include <algorithm>
 #include <chrono>
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
   int repetitions = 3;
   std::vector<int> rtts{0, 20, 40, 100};
   fs::path windowsExe;
+  fs::path program = CX_E2E_PROGRAM;
   int windowsPort = 18938;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
@@ -181,12 +183,13 @@ int main(int argc, char** argv) {
     if (option == "--rtts") rtts = RoundTrips(argv[i + 1]);
     if (option == "--windows") windowsExe = argv[i + 1];
     if (option == "--windows-port") windowsPort = std::atoi(argv[i + 1]);
+    if (option == "--program") program = argv[i + 1];
   }
   if (rtts.empty() || rtts.front() != 0) rtts.insert(rtts.begin(), 0);
 
   // The e2e build asks CX_E2E_PORT; the sample server listens one port above, behind the proxy.
   const int serverPort = CX_E2E_PORT + 1;
-  const e2e::SessionPaths paths{CX_E2E_PROGRAM, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, serverPort};
+  const e2e::SessionPaths paths{program, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, serverPort};
   const fs::path work = fs::path(CX_BENCH_OUTPUT) / "work";
   const std::string base = "http://127.0.0.1:" + std::to_string(CX_E2E_PORT) + "/";
   // As the program builds it: both fields percent-encoded.
@@ -213,8 +216,9 @@ int main(int argc, char** argv) {
     std::optional<LatencyProxy> windowsProxy;
     if (!windowsExe.empty()) windowsProxy.emplace(windowsPort, serverPort);
     bench::MapWatcher watcher(session.DisplayName());
-    std::printf("network_bench: %d repetitions (medians shown), Xvfb %s, proxy %s -> :%d\n",
-                repetitions, session.DisplayName().c_str(), base.c_str(), serverPort);
+    std::printf("network_bench: %d repetitions (medians shown), Xvfb %s, proxy %s -> :%d\n%s\n",
+                repetitions, session.DisplayName().c_str(), base.c_str(), serverPort,
+                program.c_str());
     const fs::path jar = work / "cookies.txt";
 
     for (const Student& student : students) {
