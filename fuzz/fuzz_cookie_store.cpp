@@ -1,11 +1,11 @@
 // The cookie store over arbitrary sequences of Set-Cookie lines, requests and the passing of
 // time, for three hosts and a few request paths.
 //
-// The input is pieces between zero bytes. A piece's first byte says what happens; the rest is
+// The input is pieces between zero bytes. A piece's first byte b says what happens; the rest is
 // the Set-Cookie value of a store:
-//   byte % 4 == 0 or 1  store the rest for host (byte / 4) % 3 from path (byte / 16) % 4
-//   byte % 4 == 2       a request of host (byte / 4) % 3 for path (byte / 16) % 4
-//   byte % 4 == 3       time passes by step (byte / 4) % 8 (up to the end of time)
+//   b % 4 == 0 or 1  store the rest for host ((b >> 2) & 3) % 3 from path (b >> 4) & 3
+//   b % 4 == 2       a request of that host for that path
+//   b % 4 == 3       time passes by step (b >> 2) & 7 (up to the end of time)
 // After every step, and for every request, the Cookie line must be what a plain model of the
 // store says: one cookie per host and name, the latest store of it, alive while its Max-Age (or
 // else Expires) says so, counted in 128 bits here, path-matched, longer paths first then the
@@ -188,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const Text& piece : pieces) {
     if (piece.empty()) continue;
     const auto op = static_cast<unsigned char>(piece[0]);
-    const Text& host = kHosts[(op / 4) % 3];
-    const Text& path = kPaths[(op / 16) % 4];
+    const Text& host = kHosts[((op >> 2) & 3) % 3];
+    const Text& path = kPaths[(op >> 4) & 3];
     switch (op % 4) {
       case 0:
       case 1:
@@ -199,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 2:
         break;  // the request is checked below, as after every step
       case 3: {
-        const int64_t step = kSteps[(op / 4) % 8];
+        const int64_t step = kSteps[(op >> 2) & 7];
         now = step > kEnd - now ? kEnd : now + step;
         break;
       }
