@@ -179,6 +179,32 @@ void CookiePassSeeds() {
   }
 }
 
+// Pieces of the cookie store's input: an operation byte, then for a store the Set-Cookie value.
+void CookieStoreSeeds() {
+  const auto store = [](int host, int path, const Text& line) {
+    return Text(1, static_cast<char>(1 + 4 * host + 16 * path)) + line;
+  };
+  const auto request = [](int host, int path) {
+    return Text(1, static_cast<char>(2 + 4 * host + 16 * path));
+  };
+  const auto wait = [](int step) { return Text(1, static_cast<char>(3 + 4 * step)); };
+  const std::vector<std::vector<Text>> sessions = {
+      {store(0, 1, "JSESSIONID=A1B2C3; Path=/"), request(0, 2), request(1, 0)},
+      {store(0, 1, "JSESSIONID=A1B2C3; Path=/; Max-Age=99999999999999999999"), wait(7),
+       request(0, 0)},
+      {store(2, 2, "sid=1"), store(2, 2, "other=2; Path=/sub; Max-Age=60"), wait(3), request(2, 2),
+       wait(2), request(2, 3)},
+      {store(0, 0, "a=1; Expires=Wed, 09 Jun 2021 11:18:14 GMT"), store(0, 0, "b=2; Max-Age=soon"),
+       wait(3), request(0, 0), store(0, 0, "a=; Max-Age=0"), request(0, 0),
+       store(1, 0, "a=3; Domain=localhost"), request(1, 0)},
+      {store(0, 0, "x=1; Expires=Fri, 31 Dec 9999 23:59:59 GMT; Max-Age=-1"),
+       store(0, 0, "y=2; Secure"), wait(7), request(0, 0)},
+  };
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    Write("fuzz_cookie_store", "session_" + std::to_string(i + 1), Pieces(sessions[i]));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,5 +219,6 @@ int main(int argc, char** argv) {
   NumberToTextSeeds();
   UrlSeeds();
   CookiePassSeeds();
+  CookieStoreSeeds();
   return 0;
 }

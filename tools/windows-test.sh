@@ -65,30 +65,7 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 
-# The Wine prefix, once: Chinese text in a CJK font, and a Wine desktop that draws the frames.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-cat >"$work/prefix.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
-"Tahoma"="WenQuanYi Micro Hei"
-"MS Shell Dlg"="WenQuanYi Micro Hei"
-"MS Shell Dlg 2"="WenQuanYi Micro Hei"
-"Microsoft Sans Serif"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"Segoe UI"="WenQuanYi Micro Hei"
-
-[HKEY_CURRENT_USER\Software\Wine\Explorer]
-"Desktop"="Default"
-
-[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
-"Default"="1024x768"
-REG
-wine regedit "$work/prefix.reg"
-wineserver -w
+bash tools/wine-prefix.sh
 # One wineserver for the whole run: a test that starts while an idle one shuts down would lose
 # its connection to it. Wine's own services start here too, outside the pipes ctest reads (a
 # service holding them open would keep ctest waiting).

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "web/cookie_store.h"
+#include "web/event_pump.h"
+#include "web/exchange_rules.h"
 #include "web/url.h"
 
 namespace web {
@@ -26,55 +29,9 @@ int64_t NowMs() {
   return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
-constexpr int kMaxRedirects = 10;
 // The longest a wait goes without calling back to the event pump.
 constexpr int kPollMilliseconds = 10;
 constexpr long kDefaultHttpPort = 80;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && EqualsNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-bool HasControlByte(std::string_view s) {
-  for (const char c : s) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
-  return false;
-}
-
-// A host name or address the URL can carry: letters, digits, ".", "-" and "_".
-bool IsHostName(const Text& host) {
-  if (host.empty()) return false;
-  for (const char c : host) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 // The path as libcurl's URL parser takes it unchanged: the bytes a request line cannot carry
 // (controls, space, DEL, bytes from 0x80 up) and "#" (which would start a fragment) go as %XX;
@@ -143,112 +100,46 @@ int StatusOf(std::string_view statusLine) {
   return status;
 }
 
-bool IsRedirectStatus(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 struct Origin {
   Text host;
   long port = 0;
   bool operator==(const Origin&) const = default;
 };
 
-std::optional<Origin> OriginOf(const char* url) {
+// Where a hop goes: the server, and the path and scheme its cookies are chosen by.
+struct Target {
+  Origin origin;
+  Text path;
+  bool secure = false;
+};
+
+std::optional<Target> TargetOf(const char* url) {
   CURLU* parsed = curl_url();
   if (parsed == nullptr) return std::nullopt;
-  std::optional<Origin> origin;
+  std::optional<Target> target;
+  char* scheme = nullptr;
   char* host = nullptr;
   char* port = nullptr;
-  if (curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+  char* path = nullptr;
+  if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_PATH_AS_IS) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
       curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-    origin = Origin{text::ToLower(host), std::strtol(port, nullptr, 10)};
+      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_PATH, &path, 0) == CURLUE_OK) {
+    target = Target{Origin{text::ToLower(host), std::strtol(port, nullptr, 10)}, path,
+                    EqualsNoCase(scheme, "https")};
   }
+  curl_free(scheme);
   curl_free(host);
   curl_free(port);
+  curl_free(path);
   curl_url_cleanup(parsed);
-  return origin;
+  return target;
 }
 
-// One line of a Netscape cookie file, cut into its seven fields.
-struct CookieLine {
-  Text domain;  // without the "#HttpOnly_" prefix and a leading "."
-  bool tailmatch = false;
-  Text name;
-  bool ReachesHost(const Text& host) const {
-    if (EqualsNoCase(domain, host)) return true;
-    return tailmatch && host.size() > domain.size() &&
-           EqualsNoCase(std::string_view(host).substr(host.size() - domain.size()), domain) &&
-           host[host.size() - domain.size() - 1] == '.';
-  }
-};
-
-std::optional<CookieLine> ParseCookieLine(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t begin = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', begin);
-    fields.push_back(line.substr(begin, tab == std::string_view::npos ? tab : tab - begin));
-    if (tab == std::string_view::npos) break;
-    begin = tab + 1;
-  }
-  if (fields.size() < 6) return std::nullopt;
-  std::string_view domain = fields[0];
-  if (domain.starts_with("#HttpOnly_")) domain.remove_prefix(10);
-  if (domain.starts_with(".")) domain.remove_prefix(1);
-  return CookieLine{Text(domain), EqualsNoCase(fields[1], "TRUE"), Text(fields[5])};
-}
-
-// The cookie a Set-Cookie value with attributes ("v; Path=/x; Max-Age=60") describes.
-struct CookieData {
-  Text value;
-  Text path = "/";
-  bool secure = false;
-  bool httpOnly = false;
-  bool expired = false;
-  long long expires = 0;  // seconds since the epoch; 0 for a cookie of this process only
-};
-
-CookieData ParseCookieData(std::string_view data) {
-  CookieData cookie;
-  const size_t firstSemicolon = data.find(';');
-  cookie.value = Text(Trim(data.substr(0, firstSemicolon)));
-  std::optional<long long> maxAge;
-  std::optional<long long> expires;
-  size_t begin = firstSemicolon;
-  while (begin != std::string_view::npos) {
-    const size_t end = data.find(';', begin + 1);
-    const std::string_view attribute =
-        data.substr(begin + 1, end == std::string_view::npos ? end : end - begin - 1);
-    begin = end;
-    const size_t equals = attribute.find('=');
-    const std::string_view key = Trim(attribute.substr(0, equals));
-    const Text value(equals == std::string_view::npos ? std::string_view()
-                                                      : Trim(attribute.substr(equals + 1)));
-    if (EqualsNoCase(key, "path")) {
-      if (value.starts_with("/")) cookie.path = value;
-    } else if (EqualsNoCase(key, "secure")) {
-      cookie.secure = true;
-    } else if (EqualsNoCase(key, "httponly")) {
-      cookie.httpOnly = true;
-    } else if (EqualsNoCase(key, "max-age")) {
-      char* rest = nullptr;
-      const long long seconds = std::strtoll(value.c_str(), &rest, 10);
-      if (!value.empty() && rest != nullptr && *rest == '\0') maxAge = seconds;
-    } else if (EqualsNoCase(key, "expires")) {
-      const time_t when = curl_getdate(value.c_str(), nullptr);
-      if (when != -1) expires = when;
-    }
-  }
-  const long long now = static_cast<long long>(std::time(nullptr));
-  if (maxAge) {
-    cookie.expired = *maxAge <= 0;
-    cookie.expires = now + *maxAge;
-  } else if (expires) {
-    cookie.expired = *expires <= now;
-    cookie.expires = *expires;
-  }
-  return cookie;
+// Seconds since the epoch, for the cookies' expiry.
+int64_t NowSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
 }
 
 }  // namespace
@@ -278,12 +169,15 @@ struct CurlHttpClient::State {
     curl_slist* headerList = nullptr;
     bool attached = false;
 
-    std::vector<Text> headerLines;
+    Text headers;  // the caller's lines, less those a redirect dropped
     std::optional<Text> body;
+    CookieStore* cookies = nullptr;
     Phase phase = Phase::kIdle;
     int redirects = 0;
 
     // The hop in flight: the first request or a redirect.
+    Target hop;
+    Text cookieLine;
     Text hopVerb;
     bool hopHasBody = false;
     Text block;
@@ -310,8 +204,8 @@ struct CurlHttpClient::State {
   };
 
   std::function<void()> whileWaiting;
-  CURLSH* share = nullptr;
-  CURL* cookieHandle = nullptr;  // the easy handle through which the store is read and written
+  CURLSH* share = nullptr;  // the connections and host-name lookups every request reuses
+  CookieStore cookies;
   HttpHandle lastHandle = kNoHandle;
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
@@ -325,6 +219,7 @@ struct CurlHttpClient::State {
   }
 
   static bool Arrived(Request& r, int64_t& count, size_t length);
+  static void StoreCookies(Request& r);
   static size_t OnHeader(char* data, size_t size, size_t count, void* user);
   static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static int OnConnected(void* user, char*, char*, int, int);
@@ -340,6 +235,20 @@ bool CurlHttpClient::State::Arrived(Request& r, int64_t& count, size_t length) {
   r.lastByteMs = NowMs();
   count += static_cast<int64_t>(length);
   return count <= r.Limits().maxBodyBytes;
+}
+
+// The client's own handling of an answer: its Set-Cookie lines go into the store for the hop's
+// host and path, redirects' answers included, as soon as the header block is complete.
+void CurlHttpClient::State::StoreCookies(Request& r) {
+  size_t begin = 0;
+  while (begin < r.block.size()) {
+    const size_t end = r.block.find("\r\n", begin);
+    const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
+    begin = end + 2;
+    if (StartsWithNoCase(line, "set-cookie:")) {
+      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds());
+    }
+  }
 }
 
 size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -358,6 +267,7 @@ size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, vo
     r.redirectHop = false;
   } else if (line.empty()) {
     r.block += "\r\n";
+    if (r.status >= 200) StoreCookies(r);
     if (r.status >= 200 && !r.finalBlock) {
       r.redirectHop = IsRedirectStatus(r.status) && r.locationSeen;
       if (!r.redirectHop) r.finalBlock = r.block;
@@ -393,22 +303,18 @@ bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
     curl_multi_remove_handle(r.multi, r.easy);
     r.attached = false;
   }
-  const std::optional<Origin> origin = OriginOf(url);
-  if (!origin) return false;
+  const std::optional<Target> target = TargetOf(url);
+  if (!target) return false;
+  r.hop = *target;
   const bool sameServer =
-      *origin ==
+      target->origin ==
       Origin{r.connection.host, r.connection.port == 0 ? kDefaultHttpPort : r.connection.port};
 
   // The program's lines exactly: libcurl adds Accept, Expect and, for a POST, Content-Type
-  // unless the list names them, so an empty entry switches each off. The Referer, which carries
-  // the login path, stays with the server the request was made to.
+  // unless the list names them, so an empty entry switches each off.
   curl_slist_free_all(r.headerList);
   r.headerList = nullptr;
-  std::vector<Text> lines;
-  for (const Text& line : r.headerLines) {
-    if (!sameServer && EqualsNoCase(HeaderName(line), "referer")) continue;
-    lines.push_back(line);
-  }
+  std::vector<Text> lines = HeaderListLines(RedirectHeaders(r.headers, false, sameServer));
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!HasHeader(lines, name)) lines.push_back(Text(name) + ":");
   }
@@ -421,6 +327,9 @@ bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
   CURL* e = r.easy;
   curl_easy_setopt(e, CURLOPT_URL, url);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
+  r.cookieLine =
+      r.cookies->CookieLine(target->origin.host, target->path, NowSeconds(), target->secure);
+  curl_easy_setopt(e, CURLOPT_COOKIE, r.cookieLine.empty() ? nullptr : r.cookieLine.c_str());
   const bool plainGet = r.hopVerb.empty() || r.hopVerb == "GET";
   if (r.hopHasBody) {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -470,19 +379,23 @@ void CurlHttpClient::State::OnHopDone(Request& r, CURLcode result) {
     r.phase = Phase::kFailed;
     return;
   }
-  // As browsers do: 303, and 301 or 302 after a POST, go on as a GET without the body.
-  const bool post = text::TextEquals(text::ToUpper(r.hopVerb), "POST");
-  if (r.status == 303 || (post && (r.status == 301 || r.status == 302))) {
+  if (RedirectDropsBody(r.status, r.hopVerb)) {
     r.hopVerb = "GET";
     r.hopHasBody = false;
+    r.headers = RedirectHeaders(r.headers, true, true);
   }
   const Text url = next;  // next belongs to the easy handle and changes with its options
   if (!StartHop(r, url.c_str())) r.phase = Phase::kFailed;
 }
 
+// A request the program's end overtakes is abandoned at once, as a broken connection.
 void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enough) {
   while (r.phase == Phase::kRunning && !enough()) {
     if (whileWaiting) whileWaiting();
+    if (ProgramEnding()) {
+      r.phase = Phase::kFailed;
+      break;
+    }
     int running = 0;
     if (curl_multi_perform(r.multi, &running) != CURLM_OK) {
       r.phase = Phase::kFailed;
@@ -512,25 +425,20 @@ CurlHttpClient::CurlHttpClient(std::function<void()> whileWaiting)
   state_->whileWaiting = std::move(whileWaiting);
   state_->share = curl_share_init();
   if (state_->share != nullptr) {
-    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  }
-  state_->cookieHandle = curl_easy_init();
-  if (state_->cookieHandle != nullptr) {
-    curl_easy_setopt(state_->cookieHandle, CURLOPT_SHARE, state_->share);
-    curl_easy_setopt(state_->cookieHandle, CURLOPT_COOKIEFILE, "");
+    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   }
 }
 
 CurlHttpClient::~CurlHttpClient() {
   state_->requests.clear();
-  if (state_->cookieHandle != nullptr) curl_easy_cleanup(state_->cookieHandle);
   if (state_->share != nullptr) curl_share_cleanup(state_->share);
   curl_global_cleanup();
 }
 
 HttpHandle CurlHttpClient::OpenClient(const Text& agent, const Text& proxyList,
                                       const ExchangeLimits& limits) {
-  if (state_->share == nullptr || state_->cookieHandle == nullptr) return kNoHandle;
+  if (state_->share == nullptr) return kNoHandle;
   Text proxy = proxyList;
   if (proxy.starts_with("http=")) proxy.erase(0, 5);
   if (!proxyList.empty() && proxy.empty()) return kNoHandle;
@@ -559,6 +467,7 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   request->connection = it->second;
   request->verb = verb;
   request->path = path;
+  request->cookies = &state_->cookies;
   if (version == "HTTP/1.0") request->httpVersion = CURL_HTTP_VERSION_1_0;
   request->multi = curl_multi_init();
   request->easy = curl_easy_init();
@@ -568,8 +477,9 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   CURL* e = request->easy;
   State::Request* r = request.get();
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Connections and host names stay for later requests, as long as the process runs.
   curl_easy_setopt(e, CURLOPT_SHARE, state_->share);
-  curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
+  curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
   curl_easy_setopt(e, CURLOPT_USERAGENT, client.agent.c_str());
   // No proxy from the environment: an empty proxy means a direct connection, and no host is
@@ -597,7 +507,7 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
 bool CurlHttpClient::SendRequest(HttpHandle request, const Text& headers, const Text* body) {
   State::Request* r = state_->FindRequest(request);
   if (r == nullptr || r->phase != State::Phase::kIdle) return false;
-  r->headerLines = HeaderListLines(headers);
+  r->headers = headers;
   if (body != nullptr) r->body = *body;
   r->hopVerb = r->verb;
   r->hopHasBody = body != nullptr;
@@ -618,6 +528,7 @@ int32_t CurlHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t si
   State::Request* r = state_->FindRequest(request);
   if (r == nullptr || size <= 0) return -1;
   state_->Drive(*r, [r] { return r->HasPending(); });
+  if (r->phase == State::Phase::kFailed) return -1;
   if (r->HasPending()) {
     const size_t count = std::min(static_cast<size_t>(size), r->pending.size() - r->pendingRead);
     r->pending.copy(buffer, count, r->pendingRead);
@@ -645,51 +556,12 @@ void CurlHttpClient::Close(HttpHandle handle) {
 
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
   const Text host = UrlHost(url, false);
-  const Text cookieName(Trim(name));
-  // libcurl keeps named cookies only; a tab or control byte cannot go into its cookie lines.
-  if (state_->cookieHandle == nullptr || !IsHostName(host) || cookieName.empty() ||
-      HasControlByte(cookieName) || HasControlByte(data)) {
-    return;
-  }
-  const CookieData cookie = ParseCookieData(data);
-
-  // One cookie per name for the host: drop the ones of this name it would get (the client's own
-  // handling of the same answer has usually stored one), keep all others.
-  const text::TextArray lines = CookieLines();
-  bool replaces = false;
-  for (const Text& line : lines) {
-    const std::optional<CookieLine> parsed = ParseCookieLine(line);
-    if (parsed && parsed->name == cookieName && parsed->ReachesHost(host)) replaces = true;
-  }
-  if (replaces) {
-    curl_easy_setopt(state_->cookieHandle, CURLOPT_COOKIELIST, "ALL");
-    for (const Text& line : lines) {
-      const std::optional<CookieLine> parsed = ParseCookieLine(line);
-      if (parsed && parsed->name == cookieName && parsed->ReachesHost(host)) continue;
-      curl_easy_setopt(state_->cookieHandle, CURLOPT_COOKIELIST, line.c_str());
-    }
-  }
-  if (cookie.expired) return;
-
-  // A Netscape line names the host exactly, without subdomains; a Set-Cookie line without a
-  // domain would be sent to every host.
-  const Text line =
-      text::JoinTexts(cookie.httpOnly ? "#HttpOnly_" : "", host, "\tFALSE\t", cookie.path,
-                      cookie.secure ? "\tTRUE\t" : "\tFALSE\t", std::to_string(cookie.expires),
-                      "\t", cookieName, "\t", cookie.value);
-  curl_easy_setopt(state_->cookieHandle, CURLOPT_COOKIELIST, line.c_str());
+  if (!IsHostName(host)) return;
+  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds());
 }
 
-text::TextArray CurlHttpClient::CookieLines() {
-  text::TextArray lines;
-  if (state_->cookieHandle == nullptr) return lines;
-  curl_slist* list = nullptr;
-  if (curl_easy_getinfo(state_->cookieHandle, CURLINFO_COOKIELIST, &list) != CURLE_OK) {
-    return lines;
-  }
-  for (curl_slist* item = list; item != nullptr; item = item->next) lines.push_back(item->data);
-  curl_slist_free_all(list);
-  return lines;
+const CookieStore& CurlHttpClient::Cookies() const {
+  return state_->cookies;
 }
 
 }  // namespace web

@@ -1,12 +1,17 @@
 // The HTTP client over libcurl. Each request is one easy handle driven through its own multi
 // handle, so that every wait (connecting, sending, each read) can call back to the program's
-// event pump. The cookie store is one share handle per client object, in memory only: nothing is
-// read from or written to disk.
+// event pump, and then asks ProgramEnding(): a request the end of the program overtakes is
+// abandoned at once and fails as a broken connection does. One share handle per client object
+// keeps the connections and host-name lookups for all its requests, so that the requests of a
+// session ride one kept-alive connection when the server allows it (a connection the server has
+// closed is opened again). The cookies live in the client's CookieStore, in memory only:
+// libcurl's own cookie engine is not used, and nothing is read from or written to disk.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "web/cookie_store.h"
 #include "web/http_client.h"
 
 namespace web {
@@ -31,8 +36,8 @@ class CurlHttpClient final : public HttpClient {
   void Close(HttpHandle handle) override;
   void StoreCookie(const text::Text& url, const text::Text& name, const text::Text& data) override;
 
-  // The cookies of the store, one Netscape cookie-file line each (for tests).
-  text::TextArray CookieLines();
+  // The cookie store (for tests).
+  const CookieStore& Cookies() const;
 
  private:
   struct State;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "web/cookie_store.h"
+#include "web/exchange_rules.h"
 #include "web/url.h"
 #include "web/wininet_blocking_call.h"
 
@@ -42,47 +44,6 @@ void Bind(HMODULE module, const char* library, const char* name, Function& funct
   }
 }
 
-constexpr int kMaxRedirects = 10;
-
-bool IsHostName(const Text& host) {
-  if (host.empty()) return false;
-  for (const char c : host) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '-' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-bool HasControlByte(std::string_view s) {
-  for (const char c : s) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
-  return false;
-}
-
-bool IsRedirectStatus(DWORD status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The header lines without those whose name is name (any letter case).
-Text WithoutHeader(const Text& headers, std::string_view name) {
-  Text kept;
-  size_t begin = 0;
-  while (begin < headers.size()) {
-    size_t end = headers.find("\r\n", begin);
-    end = end == Text::npos ? headers.size() : end + 2;
-    const std::string_view line = std::string_view(headers).substr(begin, end - begin);
-    const size_t colon = line.find(':');
-    const bool named = colon != std::string_view::npos &&
-                       text::TextEquals(text::ToLower(Text(line.substr(0, colon))), Text(name));
-    if (!named) kept.append(line);
-    begin = end;
-  }
-  return kept;
-}
-
 // Where a Location leads: scheme, host, port and path. Relative ones resolve against the current
 // server and path, as browsers do.
 struct Target {
@@ -99,12 +60,8 @@ struct Target {
 std::optional<Target> Resolve(const Target& from, const Text& location) {
   Target to = from;
   std::string_view rest = location;
-  const auto startsWithNoCase = [](std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           text::TextEquals(text::ToLower(Text(s.substr(0, prefix.size()))), Text(prefix));
-  };
-  if (startsWithNoCase(rest, "http://") || startsWithNoCase(rest, "https://")) {
-    to.secure = startsWithNoCase(rest, "https://");
+  if (StartsWithNoCase(rest, "http://") || StartsWithNoCase(rest, "https://")) {
+    to.secure = StartsWithNoCase(rest, "https://");
     rest.remove_prefix(to.secure ? 8 : 7);
     const size_t slash = rest.find_first_of("/?");
     std::string_view authority = rest.substr(0, slash);
@@ -378,7 +335,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       return false;
     }
     const std::optional<DWORD> status = state_->NumberInfo(r.internet, HTTP_QUERY_STATUS_CODE);
-    const std::optional<Text> location = status && IsRedirectStatus(*status)
+    const std::optional<Text> location = status && IsRedirectStatus(static_cast<int>(*status))
                                              ? state_->TextInfo(r.internet, HTTP_QUERY_LOCATION)
                                              : std::nullopt;
     const std::optional<Target> next =
@@ -389,16 +346,13 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       return false;
     }
 
-    // As browsers do: 303, and 301 or 302 after a POST, go on as a GET without the body.
-    const bool post = text::TextEquals(text::ToUpper(verb), "POST");
-    if (*status == 303 || (post && (*status == 301 || *status == 302))) {
+    const bool dropsBody = RedirectDropsBody(static_cast<int>(*status), verb);
+    if (dropsBody) {
       verb = "GET";
       hasBody = false;
       hopBody.clear();
-      hopHeaders = WithoutHeader(WithoutHeader(hopHeaders, "content-length"), "content-type");
     }
-    // The Referer, which carries the login path, stays with the server the request was made to.
-    if (!next->SameServer(origin)) hopHeaders = WithoutHeader(hopHeaders, "referer");
+    hopHeaders = RedirectHeaders(hopHeaders, dropsBody, next->SameServer(origin));
 
     state_->Discard(r);
     if (r.failed) return false;
@@ -490,7 +444,9 @@ void WinInetHttpClient::Close(HttpHandle handle) {
   }
 }
 
-void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
+void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& cookie) {
+  // WinINet reads a date it cannot parse as the past, which would cost the login.
+  const Text data = WithoutUnreadableExpiry(cookie);
   state_->Api().internetSetCookie(url.c_str(), name.empty() ? nullptr : name.c_str(),
                                   data.empty() ? nullptr : data.c_str());
 }

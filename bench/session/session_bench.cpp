@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/session/figures.h"
+#include "bench/session/map_watcher.h"
 #include "tests/e2e/program_session.h"
 #include "tools/sample-server/sample_data.h"
 
@@ -27,61 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bench::MapWatcher;
+using bench::Median;
+using bench::Milliseconds;
 using e2e::ProgramSession;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Tells when a top-level window of a given size is mapped.
-class MapWatcher {
- public:
-  explicit MapWatcher(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
-    if (display_ == nullptr) throw e2e::HarnessError("no X connection to " + display);
-    // A window that is gone before its size is asked for is no error here.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
-  }
-  ~MapWatcher() { XCloseDisplay(display_); }
-  MapWatcher(const MapWatcher&) = delete;
-  MapWatcher& operator=(const MapWatcher&) = delete;
-
-  // Forgets the maps seen so far.
-  void Drain() {
-    XSync(display_, False);
-    while (XPending(display_) > 0) {
-      XEvent event;
-      XNextEvent(display_, &event);
-    }
-  }
-
-  // The moment the map of such a window reached this connection.
-  Clock::time_point WaitForMap(int width, int height, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-      while (XPending(display_) > 0) {
-        XEvent event;
-        XNextEvent(display_, &event);
-        if (event.type != MapNotify) continue;
-        const auto seen = Clock::now();
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, event.xmap.window, &attributes) != 0 &&
-            attributes.width == width && attributes.height == height) {
-          return seen;
-        }
-      }
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) throw e2e::HarnessError("no window mapped in time");
-      pollfd readable{ConnectionNumber(display_), POLLIN, 0};
-      poll(&readable, 1, static_cast<int>(left.count()));
-    }
-  }
-
- private:
-  Display* display_;
-};
 
 long PeakResidentKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -160,11 +111,6 @@ void RunSession(ProgramSession& session, MapWatcher& watcher, const Student& stu
   if (session.Program().WaitForExit(std::chrono::seconds(10)) != 0) {
     throw e2e::HarnessError("the program did not end with 0");
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void PrintRow(const char* what, const std::vector<double>& values) {

@@ -253,9 +253,11 @@ TEST_F(EndToEnd, NoServerIsANetworkErrorAndTheLoginWindowStays) {
   EXPECT_EQ(session.Program().WaitForExit(std::chrono::seconds(10)), 0);
 }
 
-// The request waits, but the window still answers: Esc closes it at once. The process ends
-// with 0 once the request is over (here: the server goes away; else after 30 s of silence).
-TEST_F(EndToEnd, EscClosesTheLoginWindowWhileTheLoginAnswerStalls) {
+// The request waits, but the window still answers: Esc closes it, the end of the program
+// abandons the stalled request, and the process ends with 0 at once, while the server still
+// holds the request open. A student may wait 200 ms for it; the bound below leaves room for
+// xdotool's own start and a loaded CI machine, and the time measured is printed.
+TEST_F(EndToEnd, EscWhileTheLoginAnswerStallsEndsTheProgramAtOnce) {
   const SampleStudent& student = sample::SampleStudents().front();
   ProgramSession& session = Start(SessionOptions{.fault = "stall-login"});
   const WindowInfo login = session.WaitForLoginWindow();
@@ -263,11 +265,14 @@ TEST_F(EndToEnd, EscClosesTheLoginWindowWhileTheLoginAnswerStalls) {
   session.X().Key("Return");
   session.WaitForServerRequests(1);
   Screenshot(login.id, "waiting");
-  session.PressEscape(login);
-  session.X().WaitUntilGone(session.Program().Pid(), login.id, "login window",
-                            std::chrono::seconds(5));
-  session.StopServer();
+  session.X().Focus(login);
+  const auto pressed = std::chrono::steady_clock::now();
+  session.X().Key("Escape");
   EXPECT_EQ(session.Program().WaitForExit(std::chrono::seconds(10)), 0);
+  const auto ended = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - pressed);
+  std::cout << "Esc to the end of the process: " << ended.count() << " ms\n";
+  EXPECT_LT(ended, std::chrono::milliseconds(1000));
 }
 
 // --- The server's faults -----------------------------------------------------------------------

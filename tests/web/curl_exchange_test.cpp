@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/curl_http_client.h"
 #include "web/event_pump.h"
@@ -14,6 +15,12 @@
 #include "web/fetch.h"
 #include "web/http_exchange.h"
 #include "web/percent_encode.h"
+
+namespace webtest {
+std::unique_ptr<web::HttpClient> ClientUnderTest() {
+  return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
+}
+}  // namespace webtest
 
 namespace web {
 namespace {
@@ -23,27 +30,11 @@ using ::testing::Not;
 using text::Bytes;
 using text::Text;
 using webtest::Answer;
+using webtest::Count;
+using webtest::kAcceptLine;
+using webtest::Ok;
 using webtest::RawHttpServer;
 using webtest::Script;
-
-const Text kAcceptLine =
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
-    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
-    "application/msword, */*\r\n";
-
-Script Ok(const std::string& body, const std::string& headerLines = "") {
-  return Answer("HTTP/1.1 200 OK", headerLines, body);
-}
-
-// How often a text occurs in another.
-int Count(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 std::string HostOf(const RawHttpServer& server) {
   return "127.0.0.1:" + std::to_string(server.Port());
@@ -115,29 +106,6 @@ TEST_F(CurlExchange, PathGoesOutUnchanged) {
   }
 }
 
-TEST_F(CurlExchange, CookieOfTheLoginAnswerComesBackThroughANewExchange) {
-  RawHttpServer server([](const std::string& request) {
-    if (request.starts_with("GET /login")) {
-      return Ok("welcome", "Set-Cookie: JSESSIONID=abc123; Path=/\r\n");
-    }
-    return Ok("grades");
-  });
-  Text block;
-  EXPECT_EQ(Get(server.Base() + "login?zjh=1", &block).data, "welcome");
-  EXPECT_THAT(block, HasSubstr("Set-Cookie: JSESSIONID=abc123; Path=/\r\n"));
-  EXPECT_EQ(Get(server.Base() + "grade").data, "grades");
-  EXPECT_EQ(Get(server.Base() + "plan").data, "grades");
-
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_THAT(requests[0], Not(HasSubstr("Cookie")));
-  for (int i = 1; i < 3; ++i) {
-    EXPECT_EQ(Count(requests[i], "\r\nCookie: JSESSIONID=abc123\r\n"), 1) << requests[i];
-    EXPECT_EQ(Count(requests[i], "JSESSIONID"), 1) << requests[i];
-  }
-  EXPECT_EQ(client_.CookieLines().size(), 1u);
-}
-
 TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
   // Without a Path the client's own handling files the cookie for the answer's folder (/sub);
   // the transfer files it for the whole host. /sub/x must still get the name once.
@@ -155,7 +123,7 @@ TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
   EXPECT_THAT(requests[1], HasSubstr("\r\nCookie: sid=one\r\n"));
   EXPECT_EQ(Count(requests[2], "sid="), 1) << requests[2];
   EXPECT_EQ(Count(requests[2], "other="), 1) << requests[2];
-  EXPECT_EQ(client_.CookieLines().size(), 2u);
+  EXPECT_EQ(client_.Cookies().Size(), 2u);
 }
 
 TEST_F(CurlExchange, CookiesStayWithTheirHost) {
@@ -297,15 +265,7 @@ TEST_F(CurlExchange, FailuresGiveTheEmptyBody) {
     EXPECT_LT(webtest::NowMs() - start, 2500);
     EXPECT_EQ(block, Text(1024, ' '));
   }
-  EXPECT_EQ(client_.CookieLines().size(), 1u);  // the client's own handling kept c=1
-}
-
-TEST_F(CurlExchange, RefusedConnectionGivesTheEmptyBody) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(webtest::UnusedPort()) + "/x";
-  Text block;
-  EXPECT_EQ(Get(url, &block), Bytes{});
-  EXPECT_EQ(block, Text(1024, ' '));
-  EXPECT_EQ(FetchPage(url, ""), "");
+  EXPECT_EQ(client_.Cookies().Size(), 1u);  // the client's own handling kept c=1
 }
 
 TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
@@ -319,50 +279,6 @@ TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
   const long long waited = webtest::NowMs() - start;
   EXPECT_GE(waited, 250);  // it waited: the connection was not refused
   EXPECT_LT(waited, 2500);
-}
-
-TEST_F(CurlExchange, BodyBeyondTheLimitGivesTheEmptyBody) {
-  RawHttpServer server([](const std::string&) { return Ok(std::string(20000, 'b')); });
-  ExchangeLimits limits;
-  limits.maxBodyBytes = 10000;
-  SetExchangeLimits(limits);
-  EXPECT_EQ(Get(server.Base()), Bytes{});
-  limits.maxBodyBytes = 20000;
-  SetExchangeLimits(limits);
-  EXPECT_EQ(Get(server.Base()).data.size(), 20000u);
-}
-
-TEST_F(CurlExchange, RedirectsAreFollowedAndTheRefererStaysWithTheServer) {
-  RawHttpServer other([](const std::string&) { return Ok("other port"); });
-  RawHttpServer server([&](const std::string& request) {
-    if (request.starts_with("GET /loginAction.do")) {
-      return Answer("HTTP/1.1 302 Found", "Location: /main.do\r\n", "moved");
-    }
-    if (request.starts_with("GET /away")) {
-      return Answer("HTTP/1.1 301 Moved", "Location: " + other.Base() + "landing\r\n", "");
-    }
-    if (request.starts_with("GET /loop")) {
-      return Answer("HTTP/1.1 302 Found", "Location: /loop\r\n", "");
-    }
-    return Ok("main page", "X-Final: yes\r\n");
-  });
-  const std::string login = server.Base() + "loginAction.do?zjh=2020123456&mm=secret";
-  Text block;
-  EXPECT_EQ(Get(login, &block).data, "main page");
-  EXPECT_THAT(block, HasSubstr("X-Final: yes"));
-  EXPECT_THAT(block, Not(HasSubstr("302")));
-  ASSERT_EQ(server.Requests().size(), 2u);
-  EXPECT_TRUE(server.Requests()[1].starts_with("GET /main.do HTTP/1.1\r\n"));
-  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nReferer: " + login + "\r\n"));
-
-  EXPECT_EQ(Get(server.Base() + "away?mm=secret").data, "other port");
-  ASSERT_EQ(other.Requests().size(), 1u);
-  EXPECT_TRUE(other.Requests()[0].starts_with("GET /landing HTTP/1.1\r\n"));
-  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("Referer")));
-  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("secret")));
-  EXPECT_THAT(other.Requests()[0], HasSubstr(kAcceptLine));
-
-  EXPECT_EQ(Get(server.Base() + "loop"), Bytes{});
 }
 
 TEST_F(CurlExchange, PumpRunsThroughoutASlowAnswer) {
@@ -402,18 +318,6 @@ TEST_F(CurlExchange, AnotherExchangeMayRunInsideTheWait) {
   Text block;
   EXPECT_EQ(HttpExchange(*client, slow.Base(), "", "", headers, "", block).data, "slow");
   EXPECT_EQ(inner.data, "quick");
-}
-
-TEST_F(CurlExchange, OtherMethodsSendNothing) {
-  RawHttpServer server([](const std::string&) { return Ok("x"); });
-  for (const char* method : {"PUT", "HEAD", "DELETE", "OPTIONS"}) {
-    SCOPED_TRACE(method);
-    Text headers;
-    Text block = "old";
-    EXPECT_EQ(HttpExchange(client_, server.Base(), method, "", headers, "body", block),
-              Bytes{std::string(255, '\0')});
-  }
-  EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(CurlExchange, PostSendsTheBodyWithTheProgramsLinesOnly) {

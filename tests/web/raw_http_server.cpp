@@ -1,48 +1,16 @@
 #include "raw_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
+
+#include "socket_shim.h"
 
 namespace webtest {
 
 namespace {
 
 constexpr int kTickMs = 20;
-
-int ListenOnLoopback(int* port, int backlog = 16) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) throw std::runtime_error("socket");
-  const int yes = 1;
-  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(s, backlog) != 0) {
-    close(s);
-    throw std::runtime_error("bind/listen");
-  }
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  *port = ntohs(address.sin_port);
-  return s;
-}
-
-// Waits up to one tick for the socket to become readable.
-bool Readable(int s) {
-  pollfd p{s, POLLIN, 0};
-  return poll(&p, 1, kTickMs) > 0;
-}
 
 size_t ContentLength(const std::string& head) {
   std::string lower;
@@ -71,15 +39,34 @@ Script Answer(const std::string& statusLine, const std::string& headerLines,
           CloseConnection()};
 }
 
+Script Ok(const std::string& body, const std::string& headerLines) {
+  return Answer("HTTP/1.1 200 OK", headerLines, body);
+}
+
+int Count(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
+                  const std::string& body) {
+  return {Send(statusLine + "\r\n" + headerLines +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)};
+}
+
 long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 RawHttpServer::RawHttpServer(std::function<Script(const std::string&)> answer)
     : answer_(std::move(answer)) {
-  listener_ = ListenOnLoopback(&port_);
+  listener_ = shim::ListenOnLoopback(&port_, 16);
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -87,7 +74,7 @@ RawHttpServer::~RawHttpServer() {
   stopping_ = true;
   acceptor_.join();
   for (std::thread& t : connections_) t.join();
-  close(listener_);
+  shim::CloseSocket(listener_);
 }
 
 std::string RawHttpServer::Base() const {
@@ -101,14 +88,15 @@ std::vector<std::string> RawHttpServer::Requests() const {
 
 void RawHttpServer::AcceptLoop() {
   while (!stopping_) {
-    if (!Readable(listener_)) continue;
-    const int s = accept(listener_, nullptr, nullptr);
-    if (s < 0) continue;
+    if (!shim::WaitReadable(listener_, kTickMs)) continue;
+    const shim::Socket s = shim::Accept(listener_);
+    if (s == shim::kNoSocket) continue;
+    ++accepted_;
     connections_.emplace_back([this, s] { Serve(s); });
   }
 }
 
-void RawHttpServer::Serve(int s) {
+void RawHttpServer::Serve(shim::Socket s) {
   std::string received;
   bool open = true;
   while (open && !stopping_) {
@@ -117,9 +105,9 @@ void RawHttpServer::Serve(int s) {
     while (!stopping_ &&
            (headEnd == std::string::npos ||
             received.size() < headEnd + 4 + ContentLength(received.substr(0, headEnd)))) {
-      if (!Readable(s)) continue;
+      if (!shim::WaitReadable(s, kTickMs)) continue;
       char buffer[65536];
-      const ssize_t n = recv(s, buffer, sizeof buffer, 0);
+      const long n = shim::Receive(s, buffer, sizeof buffer);
       if (n <= 0) {
         open = false;
         break;
@@ -137,25 +125,18 @@ void RawHttpServer::Serve(int s) {
     }
     open = Run(s, answer_(request));
   }
-  close(s);
+  shim::CloseSocket(s);
 }
 
-bool RawHttpServer::Run(int s, const Script& script) {
+bool RawHttpServer::Run(shim::Socket s, const Script& script) {
   for (const Step& step : script) {
     switch (step.kind) {
-      case Step::Kind::kSend: {
-        size_t sent = 0;
-        while (sent < step.bytes.size()) {
-          const ssize_t n =
-              send(s, step.bytes.data() + sent, step.bytes.size() - sent, MSG_NOSIGNAL);
-          if (n <= 0) return false;
-          sent += static_cast<size_t>(n);
-        }
+      case Step::Kind::kSend:
+        if (!shim::SendAll(s, step.bytes)) return false;
         break;
-      }
       case Step::Kind::kPause: {
         const long long until = NowMs() + step.milliseconds;
-        while (!stopping_ && NowMs() < until) usleep(kTickMs * 1000 / 4);
+        while (!stopping_ && NowMs() < until) shim::SleepMs(kTickMs / 4);
         break;
       }
       case Step::Kind::kClose:
@@ -167,33 +148,21 @@ bool RawHttpServer::Run(int s, const Script& script) {
 
 int UnusedPort() {
   int port = 0;
-  const int s = ListenOnLoopback(&port);
-  close(s);
+  const shim::Socket s = shim::ListenOnLoopback(&port, 16);
+  shim::CloseSocket(s);
   return port;
 }
 
-}  // namespace webtest
-
-namespace webtest {
-
 FullListener::FullListener() {
-  listener_ = ListenOnLoopback(&port_, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port_));
+  listener_ = shim::ListenOnLoopback(&port_, 0);
   // Fill the queue: connections that complete and wait to be accepted, then ones that hang.
-  for (int i = 0; i < 4; ++i) {
-    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    queued_.push_back(s);
-  }
-  usleep(50000);
+  for (int i = 0; i < 4; ++i) queued_.push_back(shim::ConnectWithoutWaiting(port_));
+  shim::SleepMs(50);
 }
 
 FullListener::~FullListener() {
-  for (const int s : queued_) close(s);
-  close(listener_);
+  for (const shim::Socket s : queued_) shim::CloseSocket(s);
+  shim::CloseSocket(listener_);
 }
 
 }  // namespace webtest

@@ -1,6 +1,7 @@
 // A loopback HTTP server for tests that need to see the exact bytes of each request and to
 // answer with exact bytes: whole answers, answers cut short, pauses, silence. Every connection
-// runs in its own thread, so an exchange may run inside another one's wait.
+// runs in its own thread, so an exchange may run inside another one's wait. The same server
+// runs on Linux and Windows, over socket_shim.h.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "socket_shim.h"
 
 namespace webtest {
 
@@ -29,6 +32,11 @@ Step CloseConnection();
 // A complete answer with Content-Length and "Connection: close", then the close.
 Script Answer(const std::string& statusLine, const std::string& headerLines,
               const std::string& body);
+// Answer with status 200 OK.
+Script Ok(const std::string& body, const std::string& headerLines = "");
+// A complete answer with Content-Length; the connection stays open for the next request.
+Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
+                  const std::string& body);
 
 class RawHttpServer {
  public:
@@ -43,21 +51,33 @@ class RawHttpServer {
   std::string Base() const;
   // Every request received so far, in order of arrival.
   std::vector<std::string> Requests() const;
+  // The connections accepted so far.
+  int Connections() const { return accepted_; }
 
  private:
   void AcceptLoop();
-  void Serve(int socket);
-  bool Run(int socket, const Script& script);
+  void Serve(shim::Socket socket);
+  bool Run(shim::Socket socket, const Script& script);
 
   std::function<Script(const std::string&)> answer_;
-  int listener_ = -1;
+  shim::Socket listener_ = shim::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };
+
+// The Accept line every request of the program carries.
+inline const std::string kAcceptLine =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*\r\n";
+
+// How often needle occurs in haystack (overlapping ones too).
+int Count(const std::string& haystack, const std::string& needle);
 
 // A loopback port where nothing listens (connections are refused).
 int UnusedPort();
@@ -73,9 +93,9 @@ class FullListener {
   int Port() const { return port_; }
 
  private:
-  int listener_ = -1;
+  shim::Socket listener_ = shim::kNoSocket;
   int port_ = 0;
-  std::vector<int> queued_;
+  std::vector<shim::Socket> queued_;
 };
 
 // Milliseconds on a monotonic clock.

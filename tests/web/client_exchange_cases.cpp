@@ -1,0 +1,236 @@
+// The cases every client must pass, against the loopback server of raw_http_server.h: the login
+// cookie on every later page (whatever its expiry says), redirects with the Referer kept at home
+// and after a POST, the limits, methods and failures, one kept-alive connection for a session,
+// a connection the server closed opened again, and the end of the program overtaking a stalled
+// request.
+#include "client_exchange_cases.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "raw_http_server.h"
+#include "web/event_pump.h"
+#include "web/exchange_limits.h"
+#include "web/http_exchange.h"
+
+namespace webtest {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using text::Bytes;
+using text::Text;
+
+class ClientExchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ExchangeLimitsForTests();
+    web::SetEventPump([this] { ++pumps_; });
+  }
+  void TearDown() override {
+    web::SetEventPump(nullptr);
+    web::SetEndingQuery(nullptr);
+    web::SetExchangeLimits(web::ExchangeLimits{});
+  }
+  static void ExchangeLimitsForTests() {
+    web::ExchangeLimits limits;
+    limits.connectTimeoutMs = 2000;
+    limits.stallTimeoutMs = 5000;
+    web::SetExchangeLimits(limits);
+  }
+
+  Bytes Exchange(const std::string& url, const Text& method = "", const Text& body = "",
+                 Text* block = nullptr) {
+    Text headers;
+    Text responseHeaders;
+    Bytes answer = web::HttpExchange(*client_, url, method, "", headers, body, responseHeaders);
+    if (block != nullptr) *block = responseHeaders;
+    return answer;
+  }
+
+  std::unique_ptr<web::HttpClient> client_ = ClientUnderTest();
+  int pumps_ = 0;
+};
+
+// The session of a student with word grades: login, grade page, the two plan pages.
+const char* const kSession[] = {
+    "loginAction.do?zjh=2020110101&mm=123456", "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001",
+    "gradeLnAllAction.do?type=ln&oper=lnjhqk", "lnjhqkAction.do?oper=lnjhqk&lnjhdm=2011"};
+
+TEST_F(ClientExchange, TheLoginCookieGoesWithEveryLaterPageOnce) {
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return Ok("welcome", "Set-Cookie: JSESSIONID=abc=123; Path=/\r\n");
+    }
+    return Ok(request.find("JSESSIONID=abc=123") != std::string::npos ? "grades" : "login first");
+  });
+  Text block;
+  EXPECT_EQ(Exchange(server.Base() + kSession[0], "", "", &block).data, "welcome");
+  EXPECT_THAT(block, HasSubstr("Set-Cookie: JSESSIONID=abc=123; Path=/\r\n"));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(Exchange(server.Base() + kSession[i]).data, "grades");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_THAT(requests[0], Not(HasSubstr("Cookie")));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(Count(requests[i], "JSESSIONID"), 1) << requests[i];
+}
+
+TEST_F(ClientExchange, RedirectsAreFollowedAndTheRefererStaysWithTheServer) {
+  RawHttpServer other([](const std::string&) { return Ok("other port"); });
+  RawHttpServer server([&](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return Answer("HTTP/1.1 302 Found", "Location: /main.do\r\n", "moved");
+    }
+    if (request.starts_with("GET /away")) {
+      return Answer("HTTP/1.1 301 Moved", "Location: " + other.Base() + "landing\r\n", "");
+    }
+    if (request.starts_with("GET /loop")) {
+      return Answer("HTTP/1.1 302 Found", "Location: /loop\r\n", "");
+    }
+    return Ok("main page", "X-Final: yes\r\n");
+  });
+  const std::string login = server.Base() + "loginAction.do?zjh=2020123456&mm=secret";
+  Text block;
+  EXPECT_EQ(Exchange(login, "", "", &block).data, "main page");
+  EXPECT_THAT(block, HasSubstr("X-Final: yes"));
+  EXPECT_THAT(block, Not(HasSubstr("302")));
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_THAT(server.Requests()[1], StartsWith("GET /main.do HTTP/1.1\r\n"));
+  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nReferer: " + login + "\r\n"));
+
+  EXPECT_EQ(Exchange(server.Base() + "away?mm=secret").data, "other port");
+  ASSERT_EQ(other.Requests().size(), 1u);
+  EXPECT_THAT(other.Requests()[0], StartsWith("GET /landing HTTP/1.1\r\n"));
+  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("Referer")));
+  EXPECT_THAT(other.Requests()[0], Not(HasSubstr("secret")));
+  EXPECT_THAT(other.Requests()[0], HasSubstr(kAcceptLine));
+
+  EXPECT_EQ(Exchange(server.Base() + "loop"), Bytes{});
+}
+
+TEST_F(ClientExchange, BodyBeyondTheLimitGivesTheEmptyBody) {
+  RawHttpServer server([](const std::string&) { return Ok(std::string(20000, 'b')); });
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.maxBodyBytes = 10000;
+  web::SetExchangeLimits(limits);
+  EXPECT_EQ(Exchange(server.Base()), Bytes{});
+  limits.maxBodyBytes = 20000;
+  web::SetExchangeLimits(limits);
+  EXPECT_EQ(Exchange(server.Base()).data.size(), 20000u);
+}
+
+TEST_F(ClientExchange, OtherMethodsSendNothing) {
+  RawHttpServer server([](const std::string&) { return Ok("x"); });
+  for (const char* method : {"PUT", "HEAD", "DELETE", "OPTIONS"}) {
+    SCOPED_TRACE(method);
+    EXPECT_EQ(Exchange(server.Base(), method, "body"), Bytes{std::string(255, '\0')});
+  }
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(ClientExchange, NoServerGivesTheEmptyBody) {
+  Text block;
+  EXPECT_EQ(Exchange("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "", "", &block),
+            Bytes{});
+  EXPECT_EQ(block, Text(1024, ' '));
+}
+
+TEST_F(ClientExchange, TheLoginCookieReachesTheGradePageWhateverItsExpirySays) {
+  // Max-Age beyond 64 bits, unreadable dates and ages: none of them may cost the login.
+  for (const char* attributes : {"; Max-Age=99999999999999999999", "; Max-Age=soon",
+                                 "; Expires=someday", "; Expires=Fri, 31 Dec 9999 23:59:59 GMT"}) {
+    SCOPED_TRACE(attributes);
+    client_ = ClientUnderTest();
+    RawHttpServer server([&](const std::string& request) {
+      if (request.starts_with("GET /loginAction.do")) {
+        return Ok("welcome",
+                  "Set-Cookie: JSESSIONID=abc123; Path=/" + std::string(attributes) + "\r\n");
+      }
+      return Ok(request.find("Cookie: JSESSIONID=abc123\r\n") != std::string::npos ? "grades"
+                                                                                   : "login page");
+    });
+    EXPECT_EQ(Exchange(server.Base() + kSession[0]).data, "welcome");
+    EXPECT_EQ(Exchange(server.Base() + kSession[1]).data, "grades");
+  }
+}
+
+TEST_F(ClientExchange, ASessionRidesOneKeptAliveConnection) {
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return KeptAnswer("HTTP/1.1 200 OK", "Set-Cookie: JSESSIONID=abc; Path=/\r\n", "in");
+    }
+    return KeptAnswer("HTTP/1.1 200 OK", "", "page");
+  });
+  for (const char* path : kSession) EXPECT_FALSE(Exchange(server.Base() + path).data.empty());
+  ASSERT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(server.Connections(), 1);
+  for (size_t i = 1; i < 4; ++i) EXPECT_THAT(server.Requests()[i], HasSubstr("JSESSIONID=abc"));
+}
+
+TEST_F(ClientExchange, AConnectionTheServerClosedIsOpenedAgain) {
+  // Each answer keeps the connection, then the server closes it while the client is idle.
+  RawHttpServer server([](const std::string&) {
+    Script script = KeptAnswer("HTTP/1.1 200 OK", "", "page");
+    script.push_back(Pause(100));
+    script.push_back(CloseConnection());
+    return script;
+  });
+  EXPECT_EQ(Exchange(server.Base() + "a").data, "page");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Exchange(server.Base() + "b").data, "page");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST_F(ClientExchange, ARedirectAfterAPostGoesOnAsAGetWithoutTheBodysLines) {
+  RawHttpServer server([](const std::string& request) {
+    for (const char* status : {"301", "302", "303", "307"}) {
+      if (request.starts_with(std::string("POST /") + status)) {
+        return Answer(std::string("HTTP/1.1 ") + status + " Moved",
+                      std::string("Location: /landed-") + status + "\r\n", "");
+      }
+    }
+    return Ok("landed");
+  });
+  for (const char* status : {"301", "302", "303"}) {
+    SCOPED_TRACE(status);
+    const size_t before = server.Requests().size();
+    EXPECT_EQ(Exchange(server.Base() + status, "POST", "a=1").data, "landed");
+    ASSERT_EQ(server.Requests().size(), before + 2);
+    const std::string next = server.Requests().back();
+    EXPECT_THAT(next, StartsWith(std::string("GET /landed-") + status + " HTTP/1.1\r\n"));
+    EXPECT_THAT(next, Not(HasSubstr("Content-Length")));
+    EXPECT_THAT(next, Not(HasSubstr("Content-Type")));
+    EXPECT_TRUE(next.ends_with("\r\n\r\n")) << next;
+  }
+  // 307 keeps the verb and the body.
+  EXPECT_EQ(Exchange(server.Base() + "307", "POST", "a=1").data, "landed");
+  const std::string kept = server.Requests().back();
+  EXPECT_THAT(kept, StartsWith("POST /landed-307 HTTP/1.1\r\n"));
+  EXPECT_THAT(kept, HasSubstr("Content-Length: 3\r\n"));
+  EXPECT_TRUE(kept.ends_with("\r\n\r\na=1")) << kept;
+}
+
+TEST_F(ClientExchange, TheEndOfTheProgramAbandonsAStalledRequestAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "WinINet's waits run inside WinINet; its client asks no ending question yet";
+#endif
+  RawHttpServer server([](const std::string&) { return Script{Pause(4000)}; });
+  // The student closes the last window 100 ms into the wait.
+  const long long start = NowMs();
+  bool ending = false;
+  web::SetEventPump([&] { ending = ending || NowMs() - start > 100; });
+  web::SetEndingQuery([&] { return ending; });
+  Text block;
+  EXPECT_EQ(Exchange(server.Base() + kSession[0], "", "", &block), Bytes{});
+  EXPECT_EQ(block, Text(1024, ' '));  // no header block, so no cookie pass
+  // Bound with slack for a loaded machine; the wait alone would last 4 s, the limit 5 s.
+  EXPECT_LT(NowMs() - start, 1000);
+}
+
+}  // namespace
+}  // namespace webtest

@@ -1,0 +1,80 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "socket_shim.h"
+
+namespace webtest::shim {
+
+namespace {
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+}  // namespace
+
+Socket ListenOnLoopback(int* port, int backlog) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) throw std::runtime_error("socket");
+  const int yes = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address = Loopback(0);
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(s, backlog) != 0) {
+    close(s);
+    throw std::runtime_error("bind/listen");
+  }
+  socklen_t length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  *port = ntohs(address.sin_port);
+  return s;
+}
+
+Socket Accept(Socket listener) {
+  const int s = accept(static_cast<int>(listener), nullptr, nullptr);
+  return s < 0 ? kNoSocket : s;
+}
+
+Socket ConnectWithoutWaiting(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  const sockaddr_in address = Loopback(port);
+  connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return s;
+}
+
+bool WaitReadable(Socket s, int milliseconds) {
+  pollfd p{static_cast<int>(s), POLLIN, 0};
+  return poll(&p, 1, milliseconds) > 0;
+}
+
+long Receive(Socket s, char* buffer, size_t size) {
+  return static_cast<long>(recv(static_cast<int>(s), buffer, size, 0));
+}
+
+bool SendAll(Socket s, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n =
+        send(static_cast<int>(s), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void CloseSocket(Socket s) {
+  close(static_cast<int>(s));
+}
+
+void SleepMs(int milliseconds) {
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+}
+
+}  // namespace webtest::shim

@@ -1,0 +1,94 @@
+// The loopback test server's socket calls over Winsock, for the Windows suites.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <stdexcept>
+
+#include "socket_shim.h"
+
+namespace webtest::shim {
+
+namespace {
+
+// Winsock is started once for the test process and left running.
+void StartWinsock() {
+  static const bool started = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) throw std::runtime_error("WSAStartup");
+}
+
+SOCKET Native(Socket s) {
+  return static_cast<SOCKET>(s);
+}
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(port));
+  return address;
+}
+
+}  // namespace
+
+Socket ListenOnLoopback(int* port, int backlog) {
+  StartWinsock();
+  const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s == INVALID_SOCKET) throw std::runtime_error("socket");
+  sockaddr_in address = Loopback(0);
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(s, backlog) != 0) {
+    closesocket(s);
+    throw std::runtime_error("bind/listen");
+  }
+  int length = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  *port = ntohs(address.sin_port);
+  return static_cast<Socket>(s);
+}
+
+Socket Accept(Socket listener) {
+  const SOCKET s = accept(Native(listener), nullptr, nullptr);
+  return s == INVALID_SOCKET ? kNoSocket : static_cast<Socket>(s);
+}
+
+Socket ConnectWithoutWaiting(int port) {
+  StartWinsock();
+  const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  u_long nonBlocking = 1;
+  ioctlsocket(s, FIONBIO, &nonBlocking);
+  const sockaddr_in address = Loopback(port);
+  connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return static_cast<Socket>(s);
+}
+
+bool WaitReadable(Socket s, int milliseconds) {
+  WSAPOLLFD p{Native(s), POLLRDNORM, 0};
+  return WSAPoll(&p, 1, milliseconds) > 0;
+}
+
+long Receive(Socket s, char* buffer, size_t size) {
+  return recv(Native(s), buffer, static_cast<int>(size), 0);
+}
+
+bool SendAll(Socket s, const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const int n = send(Native(s), bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void CloseSocket(Socket s) {
+  closesocket(Native(s));
+}
+
+void SleepMs(int milliseconds) {
+  Sleep(static_cast<DWORD>(milliseconds));
+}
+
+}  // namespace webtest::shim
