@@ -216,9 +216,6 @@ TEST_F(ClientExchange, ARedirectAfterAPostGoesOnAsAGetWithoutTheBodysLines) {
 }
 
 TEST_F(ClientExchange, TheEndOfTheProgramAbandonsAStalledRequestAtOnce) {
-#ifdef _WIN32
-  GTEST_SKIP() << "WinINet's waits run inside WinINet; its client asks no ending question yet";
-#endif
   RawHttpServer server([](const std::string&) { return Script{Pause(4000)}; });
   // The student closes the last window 100 ms into the wait.
   const long long start = NowMs();
