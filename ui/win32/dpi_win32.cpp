@@ -24,11 +24,17 @@ const PerMonitorFunctions& PerMonitor() {
   return functions;
 }
 
+// Grows the client rectangle r by the frame Windows draws at dpi; false (r unchanged) on a Windows
+// that knows only the frame at the system's DPI.
+bool AddFrameForDpi(RECT& r, DWORD style, DWORD extendedStyle, int dpi) {
+  const auto adjust = PerMonitor().adjustWindowRectExForDpi;
+  return adjust != nullptr && adjust(&r, style, FALSE, extendedStyle, static_cast<UINT>(dpi));
+}
+
 // The frame around a client area at 96 DPI: its width and height together.
 SIZE FormFrame(DWORD style, DWORD extendedStyle) {
   RECT r{0, 0, 0, 0};
-  if (PerMonitor().adjustWindowRectExForDpi != nullptr) {
-    PerMonitor().adjustWindowRectExForDpi(&r, style, FALSE, extendedStyle, kFormDpi);
+  if (AddFrameForDpi(r, style, extendedStyle, kFormDpi)) {
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
   // Windows 7 and 8 know only the frame at the system's DPI.
@@ -59,6 +65,15 @@ int ScaleToDpi(int pixels, int dpi) {
 SIZE FormClientSize(SIZE formOuter, DWORD style, DWORD extendedStyle) {
   const SIZE frame = FormFrame(style, extendedStyle);
   return SIZE{formOuter.cx - frame.cx, formOuter.cy - frame.cy};
+}
+
+SIZE OuterSizeForDpi(SIZE client, DWORD style, DWORD extendedStyle, int dpi) {
+  RECT r{0, 0, client.cx, client.cy};
+  // Where every window has the system's DPI, its frame is the system's.
+  if (!AddFrameForDpi(r, style, extendedStyle, dpi)) {
+    AdjustWindowRectEx(&r, style, FALSE, extendedStyle);
+  }
+  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 LOGFONTW StockGuiFont() {
