@@ -24,6 +24,17 @@ int Scaled(int pixels, int dpi) {
   return MulDiv(pixels, dpi, 96);
 }
 
+// The default GUI font's height in pixels at each DPI: its point size, 8.25 pt (11 px at 96 DPI).
+constexpr std::pair<int, int> kGuiFontHeights[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+
+int GuiFontHeightAt(int dpi) {
+  for (const auto& [at, height] : kGuiFontHeights) {
+    if (at == dpi) return height;
+  }
+  ADD_FAILURE() << "no font height for " << dpi << " DPI";
+  return 0;
+}
+
 // The control's place relative to its parent's client area.
 RECT PlaceOf(HWND control) {
   RECT r;
@@ -93,7 +104,7 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
     GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
                &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(stock.lfFaceName));
-    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, SystemDpi()));
+    EXPECT_EQ(font.lfHeight, GuiFontHeightAt(dpi));
 
     const std::wstring caption = TextOf(control);
     if (!caption.empty() && form.kind != ControlKind::EditBox) {

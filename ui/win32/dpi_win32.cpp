@@ -86,8 +86,10 @@ HFONT CreateGuiFontForDpi(int dpi) {
   const int stockDpi = SystemDpi();
   if (dpi == stockDpi) return nullptr;
   LOGFONTW font = StockGuiFont();
-  font.lfHeight = MulDiv(font.lfHeight, dpi, stockDpi);
-  font.lfWidth = MulDiv(font.lfWidth, dpi, stockDpi);
+  // Through the size at 96 DPI that the stock font was scaled from, so that every DPI gets that
+  // point size rounded once, whichever DPI the stock font was made for.
+  font.lfHeight = ScaleToDpi(MulDiv(font.lfHeight, kFormDpi, stockDpi), dpi);
+  font.lfWidth = ScaleToDpi(MulDiv(font.lfWidth, kFormDpi, stockDpi), dpi);
   return CreateFontIndirectW(&font);
 }
 
