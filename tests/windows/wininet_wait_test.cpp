@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "raw_http_server.h"
 #include "ui/win32/win32_shell.h"
 #include "web/event_pump.h"
+#include "web/wininet_blocking_call.h"
 
 namespace {
 
@@ -229,6 +231,46 @@ TEST_F(LoginWait, ASecondLoginDuringTheWaitRunsToItsEndAndOpensOneGradeWindow) {
   EXPECT_TRUE(secondDone);
   EXPECT_EQ(gradeWindows, 1);
   EXPECT_EQ(shell.EndedWithCode(), 0);
+}
+
+// The helper thread of a request when the program ends: a call begun after the end never runs,
+// and a call that goes on in steps stops at the next step once abandoned.
+class BlockingCallAtTheEnd : public ::testing::Test {
+ protected:
+  void TearDown() override { web::SetEndingQuery(nullptr); }
+};
+
+// Waits up to 2 s for the flag.
+bool Becomes(const std::atomic<bool>& flag) {
+  for (int i = 0; i < 100 && !flag; ++i) Sleep(20);
+  return flag;
+}
+
+TEST_F(BlockingCallAtTheEnd, ACallBegunAfterTheEndFailsWithoutRunning) {
+  web::SetEndingQuery([] { return true; });
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  bool abandoned = false;
+  web::BlockingCallThread helper;
+  EXPECT_FALSE(helper.Run([ran] { *ran = true; }, {}, [&] { abandoned = true; }));
+  EXPECT_TRUE(abandoned);
+  Sleep(200);  // time for a helper that was handed the call to run it
+  EXPECT_FALSE(*ran);
+}
+
+TEST_F(BlockingCallAtTheEnd, ACallInStepsStopsOnceAbandoned) {
+  std::atomic<bool> ending{false};
+  web::SetEndingQuery([&] { return ending.load(); });
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  web::BlockingCallThread helper;
+  const bool done = helper.Run(
+      [stopped] {
+        while (!web::BlockingCallThread::CallAbandoned()) Sleep(5);
+        *stopped = true;
+      },
+      [&] { ending = true; }, {});
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(web::BlockingCallThread::CallAbandoned());  // not on the waiting thread
+  EXPECT_TRUE(Becomes(*stopped));
 }
 
 // The process of the program, with the server address on its command line.
