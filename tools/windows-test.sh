@@ -24,10 +24,13 @@ fail() {
 }
 
 # --- The executable ---------------------------------------------------------------------------
-# Resource types: 3 icon, 14 icon group, 16 version, 24 manifest.
+# Resource types: 3 icon, 14 icon group, 16 version, 24 manifest. objdump indents each level of
+# the resource directory by two more spaces; the types are its first level (after the offset,
+# three spaces), so that a name or a language with the same number cannot stand in for a type.
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 for type in 0x000003 0x00000e 0x000010 0x000018; do
-  grep -q "Entry: ID: $type," <<<"$headers" || fail "chengxi-grades.exe lacks resource type $type"
+  grep -qE "^[0-9a-f]+ {3}Entry: ID: $type," <<<"$headers" ||
+    fail "chengxi-grades.exe lacks resource type $type"
 done
 if x86_64-w64-mingw32-objdump -h "$exe" | grep -q "\.debug_"; then
   fail "chengxi-grades.exe carries debug information"
@@ -92,6 +95,23 @@ wait_for() {
   return 1
 }
 
+# Waits for the Windows program's end (at most 20 s) and fails unless it ended with exit code 0.
+# A program that lives on (a click that missed its place leaves a window open) is ended, so that
+# the run fails instead of hanging.
+expect_end() {
+  local code=0
+  for _ in $(seq 200); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program" 2>/dev/null; then
+    wineserver -k || true
+    fail "the Windows program $1 did not end"
+  fi
+  wait "$program" || code=$?
+  [ "$code" -eq 0 ] || fail "the Windows program $1 ended with exit code $code"
+}
+
 # Windows: the login window is centred on the 1024 x 768 desktop at (343, 273), the grade
 # window at (269, 207).
 wine "$root/build/windows/app/chengxi-grades.exe" &
@@ -118,9 +138,7 @@ xdotool key Return
 sleep 0.5
 xdotool mousemove 500 215 click 1
 xdotool key Escape
-code=0
-wait "$program" || code=$?
-[ "$code" -eq 0 ] || fail "the Windows program ended with exit code $code"
+expect_end "after the report"
 wineserver -k || true
 
 # Linux: the same student through the Qt build.
@@ -167,8 +185,6 @@ xdotool key Return
 sleep 4
 import -window root "$shots/grade-144dpi.png"
 xdotool key Escape
-code=0
-wait "$program" || code=$?
-[ "$code" -eq 0 ] || fail "the Windows program at 144 DPI ended with exit code $code"
+expect_end "at 144 DPI"
 set_dpi 96
 echo "windows-test: suites passed; the Windows report equals the Linux one ($(wc -c <"$work/windows-report.html") bytes)"

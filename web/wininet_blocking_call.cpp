@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cassert>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -14,6 +15,9 @@ namespace web {
 namespace {
 // The longest the waiting thread goes without running whileWaiting, should a wake-up be missed.
 constexpr DWORD kPumpAtLeastEveryMs = 100;
+
+// On a helper thread, the end flag of the call it runs.
+thread_local const std::atomic<bool>* t_callQuit = nullptr;
 }  // namespace
 
 // What the helper and the waiting thread share; the helper keeps it alive after an abandon.
@@ -32,6 +36,7 @@ struct BlockingCallThread::Shared {
   }
 
   static void Serve(const std::shared_ptr<Shared>& shared) {
+    t_callQuit = &shared->quit;
     for (;;) {
       WaitForSingleObject(shared->wake, INFINITE);
       if (shared->quit) return;
@@ -49,6 +54,10 @@ BlockingCallThread::~BlockingCallThread() {
   SetEvent(shared_->wake);
 }
 
+bool BlockingCallThread::CallAbandoned() {
+  return t_callQuit != nullptr && *t_callQuit;
+}
+
 void BlockingCallThread::Abandon(const std::function<void()>& abandon) {
   abandoned_ = true;
   shared_->quit = true;
@@ -58,7 +67,13 @@ void BlockingCallThread::Abandon(const std::function<void()>& abandon) {
 
 bool BlockingCallThread::Run(std::function<void()> call, const std::function<void()>& whileWaiting,
                              const std::function<void()>& abandon) {
+  assert(!running_ && "a helper serves one call at a time");
   if (abandoned_ || shared_->wake == nullptr || shared_->done == nullptr) return false;
+  if (ProgramEnding()) {
+    // Begun after the end: the call would only delay it.
+    Abandon(abandon);
+    return false;
+  }
   if (!started_) {
     try {
       std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
@@ -68,12 +83,22 @@ bool BlockingCallThread::Run(std::function<void()> call, const std::function<voi
     }
     started_ = true;
   }
+  running_ = true;
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } running{running_};
   shared_->call = std::move(call);
   SetEvent(shared_->wake);
   for (;;) {
     const DWORD woken =
         MsgWaitForMultipleObjects(1, &shared_->done, FALSE, kPumpAtLeastEveryMs, QS_ALLINPUT);
     if (woken == WAIT_OBJECT_0) return true;
+    if (woken == WAIT_FAILED) {
+      // Nothing to wait on any more: pumping on would spin without a pause.
+      Abandon(abandon);
+      return false;
+    }
     try {
       if (whileWaiting) whileWaiting();
     } catch (...) {

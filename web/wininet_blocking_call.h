@@ -8,10 +8,16 @@
 // one at a time, and the calling thread sees the calls in the order it makes them.
 //
 // When the program is ending, Run calls abandon on the calling thread (the client closes the
-// request handle there, which makes a blocked call fail) and returns false at once, without
-// waiting for the helper: the helper finishes the call alone and ends. So a call must own (share)
-// everything it touches, never point into the caller's stack. An exception out of whileWaiting
-// abandons the same way, then passes on. Once abandoned, every later Run returns false at once.
+// request handle there) and returns false at once, without waiting for the helper. Closing the
+// handle may or may not break a call blocked in the network (under Wine it may not); either way
+// nothing waits for the helper, so the program ends at once, and a helper still blocked dies with
+// the process. A call must therefore own (share) everything it touches, never point into the
+// caller's stack, and a call that loops asks CallAbandoned() between its steps. An exception out
+// of whileWaiting abandons the same way, then passes on. Once abandoned, and when the program is
+// already ending, every later Run returns false at once.
+//
+// A helper serves one call at a time: Run is not entered again while it waits (whileWaiting may
+// start other requests, each with its own helper).
 #pragma once
 
 #include <functional>
@@ -31,12 +37,16 @@ class BlockingCallThread {
   bool Run(std::function<void()> call, const std::function<void()>& whileWaiting,
            const std::function<void()>& abandon);
 
+  // On a helper thread: true once the waiting thread abandoned the call it runs. Elsewhere false.
+  static bool CallAbandoned();
+
  private:
   struct Shared;
   void Abandon(const std::function<void()>& abandon);
   std::shared_ptr<Shared> shared_;
   bool started_ = false;
   bool abandoned_ = false;
+  bool running_ = false;
 };
 
 }  // namespace web

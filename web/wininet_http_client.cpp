@@ -224,7 +224,9 @@ struct WinInetHttpClient::State {
       char buffer[2048];
       DWORD count = 0;
       int64_t total = 0;
-      while (read(request, buffer, sizeof buffer, &count) && count > 0) {
+      // Once abandoned, the GUI thread has closed the handle (its value may name another by now).
+      while (!BlockingCallThread::CallAbandoned() && read(request, buffer, sizeof buffer, &count) &&
+             count > 0) {
         total += count;
         if (total > limit) break;
       }

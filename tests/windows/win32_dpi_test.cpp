@@ -24,6 +24,17 @@ int Scaled(int pixels, int dpi) {
   return MulDiv(pixels, dpi, 96);
 }
 
+// The default GUI font's height in pixels at each DPI: its point size, 8.25 pt (11 px at 96 DPI).
+constexpr std::pair<int, int> kGuiFontHeights[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+
+int GuiFontHeightAt(int dpi) {
+  for (const auto& [at, height] : kGuiFontHeights) {
+    if (at == dpi) return height;
+  }
+  ADD_FAILURE() << "no font height for " << dpi << " DPI";
+  return 0;
+}
+
 // The control's place relative to its parent's client area.
 RECT PlaceOf(HWND control) {
   RECT r;
@@ -71,6 +82,9 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
   ASSERT_NE(top, nullptr);
   RECT client;
   GetClientRect(top, &client);
+  // A window told of a DPI it does not really have keeps the frame of its real one, so its client
+  // area is whole only at that DPI (ExpectSizedFor checks the size for the frame of another).
+  const bool frameOfDpi = dpi == static_cast<int>(GetDpiForWindow(top));
 
   for (const ControlForm& form : FormOf(window)) {
     SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(dpi) + " DPI");
@@ -81,7 +95,7 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
     EXPECT_EQ(r.top, Scaled(form.y, dpi));
     EXPECT_EQ(r.right - r.left, Scaled(form.width, dpi));
     EXPECT_EQ(r.bottom - r.top, Scaled(form.height, dpi));
-    if (form.parent[0] == '\0') {
+    if (form.parent[0] == '\0' && frameOfDpi) {
       EXPECT_LE(r.right, client.right + 1);  // MulDiv's rounding of the parts
       EXPECT_LE(r.bottom, client.bottom + 1);
     }
@@ -90,7 +104,7 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
     GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
                &font);
     EXPECT_EQ(std::wstring(font.lfFaceName), std::wstring(stock.lfFaceName));
-    EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, SystemDpi()));
+    EXPECT_EQ(font.lfHeight, GuiFontHeightAt(dpi));
 
     const std::wstring caption = TextOf(control);
     if (!caption.empty() && form.kind != ControlKind::EditBox) {
@@ -115,6 +129,37 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
         ++column;
       }
     }
+  }
+}
+
+// The window's size at dpi: its outer size the form's client area scaled to dpi inside the frame
+// Windows draws at dpi, the size it answers WM_GETDPISCALEDSIZE with; and, where dpi is the DPI
+// the window really has (the frame it has is that DPI's), its client area exactly the form's.
+void ExpectSizedFor(HWND top, Window window, int dpi) {
+  SCOPED_TRACE("window size at " + std::to_string(dpi) + " DPI");
+  const auto style = static_cast<DWORD>(GetWindowLongW(top, GWL_STYLE));
+  const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(top, GWL_EXSTYLE));
+  RECT frame96{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame96, style, FALSE, extendedStyle, 96);
+  const SIZE form = OuterSize(window);
+  const SIZE client{Scaled(form.cx - (frame96.right - frame96.left), dpi),
+                    Scaled(form.cy - (frame96.bottom - frame96.top), dpi)};
+  RECT expected{0, 0, client.cx, client.cy};
+  AdjustWindowRectExForDpi(&expected, style, FALSE, extendedStyle, static_cast<UINT>(dpi));
+
+  RECT outer;
+  GetWindowRect(top, &outer);
+  EXPECT_EQ(outer.right - outer.left, expected.right - expected.left);
+  EXPECT_EQ(outer.bottom - outer.top, expected.bottom - expected.top);
+  SIZE answered{};
+  EXPECT_TRUE(SendMessageW(top, WM_GETDPISCALEDSIZE, dpi, reinterpret_cast<LPARAM>(&answered)));
+  EXPECT_EQ(answered.cx, expected.right - expected.left);
+  EXPECT_EQ(answered.cy, expected.bottom - expected.top);
+  if (dpi == static_cast<int>(GetDpiForWindow(top))) {
+    RECT inner;
+    GetClientRect(top, &inner);
+    EXPECT_EQ(inner.right, client.cx);
+    EXPECT_EQ(inner.bottom, client.cy);
   }
 }
 
@@ -151,6 +196,7 @@ TEST_F(Win32Dpi, TheWindowsAreLaidOutForTheDpiTheyAreCreatedAt) {
     const int dpi = static_cast<int>(GetDpiForWindow(top));
     std::printf("%s window created at %d DPI\n", window == Window::Login ? "login" : "grade", dpi);
     ExpectLaidOutAt(shell_, window, dpi);
+    ExpectSizedFor(top, window, dpi);
     RECT r;
     GetWindowRect(top, &r);
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
@@ -167,6 +213,7 @@ TEST_F(Win32Dpi, AWindowMovedToAnotherDpiIsLaidOutAgain) {
       GetWindowRect(top, &suggested);
       SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
       ExpectLaidOutAt(shell_, window, dpi);
+      ExpectSizedFor(top, window, dpi);
       ExpectIconsAt(top, dpi);
       RECT now;
       GetWindowRect(top, &now);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "raw_http_server.h"
 #include "ui/win32/win32_shell.h"
 #include "web/event_pump.h"
+#include "web/wininet_blocking_call.h"
 
 namespace {
 
@@ -33,9 +35,18 @@ constexpr int kStallMs = 10000;
 // How long the student probes the window during the stall, and how often.
 constexpr int kProbeForMs = 2000;
 constexpr int kProbeEveryMs = 50;
-// The bound for an answer and for the end after Esc. An idle GUI thread answers within a
-// few milliseconds under Wine; the rest is room for a loaded CI machine.
+// The bound for an answer and for the end after Esc: about when a student notices a window
+// freezing. An idle GUI thread answers within a few milliseconds under Wine; the rest is room for
+// a loaded CI machine.
 constexpr long long kAtOnceMs = 200;
+// How long a window of the program may take to appear: the start of a Wine process on a loaded
+// machine.
+constexpr int kAppearWithinMs = 10000;
+// How long the second login may take to open the grade window. Its answers come at once from the
+// loopback server, so this is room for a loaded machine only; it stays far under the stall, so a
+// client that blocks the GUI thread until the first login's answer cannot pass.
+constexpr int kSecondLoginWithinMs = 3000;
+static_assert(kSecondLoginWithinMs < kStallMs / 2);
 
 long long MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -49,31 +60,42 @@ Script Stalled(const std::string& body) {
   return script;
 }
 
-// A shown window of the program in the process (the Win32 shell's window class), waiting up to
-// 10 s for one.
-HWND ShownWindowOf(DWORD process) {
+// The program's top windows (the Win32 shell's window class) in the process: all, or the shown
+// ones.
+std::vector<HWND> ProgramWindows(DWORD process, bool shownOnly) {
   struct Search {
     DWORD process;
-    HWND found = nullptr;
-  } search{process};
-  const auto visit = [](HWND hwnd, LPARAM data) -> BOOL {
-    auto* s = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hwnd, &owner);
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (owner == s->process && IsWindowVisible(hwnd) &&
-        std::wstring(name) == L"ChengxiGradesWindow") {
-      s->found = hwnd;
-      return FALSE;
-    }
-    return TRUE;
-  };
-  for (int i = 0; i < 500 && search.found == nullptr; ++i) {
-    EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) Sleep(20);
-  }
+    bool shownOnly;
+    std::vector<HWND> found;
+  } search{process, shownOnly, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (owner == s->process && (!s->shownOnly || IsWindowVisible(hwnd)) &&
+            std::wstring(name) == L"ChengxiGradesWindow") {
+          s->found.push_back(hwnd);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// A shown window of the program in the process other than except, waiting up to withinMs for
+// one; nullptr when none appeared.
+HWND AwaitShownWindow(DWORD process, int withinMs, HWND except = nullptr) {
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    for (HWND hwnd : ProgramWindows(process, true)) {
+      if (hwnd != except) return hwnd;
+    }
+    if (MsSince(start) >= withinMs) return nullptr;
+    Sleep(20);
+  }
 }
 
 // The student number box and the password box, in the login window's group box.
@@ -139,7 +161,7 @@ TEST_F(LoginWait, TheWindowAnswersShowsTheWaitCursorAndEscEndsTheProgramAtOnce) 
   const Clock::time_point start = Clock::now();
 
   std::thread student([&] {
-    HWND login = ShownWindowOf(GetCurrentProcessId());
+    HWND login = AwaitShownWindow(GetCurrentProcessId(), kAppearWithinMs);
     if (login == nullptr) return;
     RECT r;
     GetWindowRect(login, &r);
@@ -187,7 +209,7 @@ TEST_F(LoginWait, ASecondLoginDuringTheWaitRunsToItsEndAndOpensOneGradeWindow) {
   std::atomic<int> gradeWindows{-1};
 
   std::thread student([&] {
-    HWND login = ShownWindowOf(GetCurrentProcessId());
+    HWND login = AwaitShownWindow(GetCurrentProcessId(), kAppearWithinMs);
     if (login == nullptr) return;
     HWND number = StartLogin(login);
     if (number == nullptr || !WaitForRequests(server, 1)) {
@@ -196,26 +218,9 @@ TEST_F(LoginWait, ASecondLoginDuringTheWaitRunsToItsEndAndOpensOneGradeWindow) {
     }
     PostMessageW(number, WM_KEYDOWN, VK_RETURN, 1);
     // The second login opens the grade window while the first still waits.
-    HWND grade = nullptr;
-    for (int i = 0; i < 500 && grade == nullptr; ++i) {
-      grade = ShownWindowOf(GetCurrentProcessId());
-      if (grade == login) grade = nullptr;
-      Sleep(20);
-    }
+    const HWND grade = AwaitShownWindow(GetCurrentProcessId(), kSecondLoginWithinMs, login);
     secondDone = grade != nullptr && server.Requests().size() >= 3;
-    int count = 0;
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          DWORD owner = 0;
-          GetWindowThreadProcessId(hwnd, &owner);
-          wchar_t name[64] = {};
-          GetClassNameW(hwnd, name, 64);
-          if (owner == GetCurrentProcessId() && std::wstring(name) == L"ChengxiGradesWindow") {
-            ++*reinterpret_cast<int*>(data);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    const auto count = static_cast<int>(ProgramWindows(GetCurrentProcessId(), false).size());
     gradeWindows = count - 1;  // less the hidden login window
     if (grade != nullptr) PostMessageW(grade, WM_CLOSE, 0, 0);
   });
@@ -229,6 +234,46 @@ TEST_F(LoginWait, ASecondLoginDuringTheWaitRunsToItsEndAndOpensOneGradeWindow) {
   EXPECT_TRUE(secondDone);
   EXPECT_EQ(gradeWindows, 1);
   EXPECT_EQ(shell.EndedWithCode(), 0);
+}
+
+// The helper thread of a request when the program ends: a call begun after the end never runs,
+// and a call that goes on in steps stops at the next step once abandoned.
+class BlockingCallAtTheEnd : public ::testing::Test {
+ protected:
+  void TearDown() override { web::SetEndingQuery(nullptr); }
+};
+
+// Waits up to 2 s for the flag.
+bool Becomes(const std::atomic<bool>& flag) {
+  for (int i = 0; i < 100 && !flag; ++i) Sleep(20);
+  return flag;
+}
+
+TEST_F(BlockingCallAtTheEnd, ACallBegunAfterTheEndFailsWithoutRunning) {
+  web::SetEndingQuery([] { return true; });
+  auto ran = std::make_shared<std::atomic<bool>>(false);
+  bool abandoned = false;
+  web::BlockingCallThread helper;
+  EXPECT_FALSE(helper.Run([ran] { *ran = true; }, {}, [&] { abandoned = true; }));
+  EXPECT_TRUE(abandoned);
+  Sleep(200);  // time for a helper that was handed the call to run it
+  EXPECT_FALSE(*ran);
+}
+
+TEST_F(BlockingCallAtTheEnd, ACallInStepsStopsOnceAbandoned) {
+  std::atomic<bool> ending{false};
+  web::SetEndingQuery([&] { return ending.load(); });
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  web::BlockingCallThread helper;
+  const bool done = helper.Run(
+      [stopped] {
+        while (!web::BlockingCallThread::CallAbandoned()) Sleep(5);
+        *stopped = true;
+      },
+      [&] { ending = true; }, {});
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(web::BlockingCallThread::CallAbandoned());  // not on the waiting thread
+  EXPECT_TRUE(Becomes(*stopped));
 }
 
 // The process of the program, with the server address on its command line.
@@ -273,7 +318,7 @@ TEST(LoginWaitProcess, EscDuringTheStallEndsTheProcessAtOnceWithExitCode0) {
   RawHttpServer server([](const std::string&) { return Stalled("welcome"); });
   ProgramProcess program(server.Base());
   ASSERT_TRUE(program.Started());
-  HWND login = ShownWindowOf(program.Id());
+  HWND login = AwaitShownWindow(program.Id(), kAppearWithinMs);
   ASSERT_NE(login, nullptr);
   HWND number = StartLogin(login);
   ASSERT_NE(number, nullptr);

@@ -24,11 +24,17 @@ const PerMonitorFunctions& PerMonitor() {
   return functions;
 }
 
+// Grows the client rectangle r by the frame Windows draws at dpi; false (r unchanged) on a Windows
+// that knows only the frame at the system's DPI.
+bool AddFrameForDpi(RECT& r, DWORD style, DWORD extendedStyle, int dpi) {
+  const auto adjust = PerMonitor().adjustWindowRectExForDpi;
+  return adjust != nullptr && adjust(&r, style, FALSE, extendedStyle, static_cast<UINT>(dpi));
+}
+
 // The frame around a client area at 96 DPI: its width and height together.
 SIZE FormFrame(DWORD style, DWORD extendedStyle) {
   RECT r{0, 0, 0, 0};
-  if (PerMonitor().adjustWindowRectExForDpi != nullptr) {
-    PerMonitor().adjustWindowRectExForDpi(&r, style, FALSE, extendedStyle, kFormDpi);
+  if (AddFrameForDpi(r, style, extendedStyle, kFormDpi)) {
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
   // Windows 7 and 8 know only the frame at the system's DPI.
@@ -61,6 +67,15 @@ SIZE FormClientSize(SIZE formOuter, DWORD style, DWORD extendedStyle) {
   return SIZE{formOuter.cx - frame.cx, formOuter.cy - frame.cy};
 }
 
+SIZE OuterSizeForDpi(SIZE client, DWORD style, DWORD extendedStyle, int dpi) {
+  RECT r{0, 0, client.cx, client.cy};
+  // Where every window has the system's DPI, its frame is the system's.
+  if (!AddFrameForDpi(r, style, extendedStyle, dpi)) {
+    AdjustWindowRectEx(&r, style, FALSE, extendedStyle);
+  }
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
 LOGFONTW StockGuiFont() {
   LOGFONTW font{};
   GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
@@ -71,8 +86,10 @@ HFONT CreateGuiFontForDpi(int dpi) {
   const int stockDpi = SystemDpi();
   if (dpi == stockDpi) return nullptr;
   LOGFONTW font = StockGuiFont();
-  font.lfHeight = MulDiv(font.lfHeight, dpi, stockDpi);
-  font.lfWidth = MulDiv(font.lfWidth, dpi, stockDpi);
+  // Through the size at 96 DPI that the stock font was scaled from, so that every DPI gets that
+  // point size rounded once, whichever DPI the stock font was made for.
+  font.lfHeight = ScaleToDpi(MulDiv(font.lfHeight, kFormDpi, stockDpi), dpi);
+  font.lfWidth = ScaleToDpi(MulDiv(font.lfWidth, kFormDpi, stockDpi), dpi);
   return CreateFontIndirectW(&font);
 }
 

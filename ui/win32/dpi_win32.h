@@ -22,6 +22,11 @@ int ScaleToDpi(int pixels, int dpi);
 // the form's controls have, at 96 DPI.
 SIZE FormClientSize(SIZE formOuter, DWORD style, DWORD extendedStyle);
 
+// The outer size of a window with the style whose client area is client at dpi: the client area
+// inside the frame Windows draws at that DPI (which, on a move to another monitor, is not yet the
+// frame the window has).
+SIZE OuterSizeForDpi(SIZE client, DWORD style, DWORD extendedStyle, int dpi);
+
 // The default GUI font (DEFAULT_GUI_FONT's face) at its point size for dpi. nullptr when the
 // stock font itself is that font (dpi is the DPI it was made for); otherwise the caller owns the
 // new font and deletes it with DeleteObject.

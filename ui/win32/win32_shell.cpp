@@ -120,6 +120,13 @@ HICON ClassIcon(int sizeMetric) {
 constexpr int kSmallIconSize = 16;
 constexpr int kBigIconSize = 32;
 
+// The window's outer size at dpi: the form's client area scaled, inside the frame of that DPI.
+SIZE ScaledOuterSize(Window window, int dpi) {
+  const SIZE client = FormClientSize(OuterSize(window), kFrameStyle, 0);
+  return OuterSizeForDpi(SIZE{ScaleToDpi(client.cx, dpi), ScaleToDpi(client.cy, dpi)}, kFrameStyle,
+                         0, dpi);
+}
+
 // Focus rectangles and underlined access keys show once the keyboard is used, as in a dialog:
 // Tab and the arrow keys show the focus, Alt shows both.
 void ShowKeyboardCues(HWND root, const MSG& message) {
@@ -257,16 +264,9 @@ void Win32Shell::Build(Window window, Form& form) {
 }
 
 void Win32Shell::FitToForm(Window window, const Form& form, const POINT* at) {
-  // The form's client area scaled, inside the frame the window has now.
-  const SIZE client = FormClientSize(OuterSize(window), kFrameStyle, 0);
-  RECT outer;
-  RECT inner;
-  GetWindowRect(form.window, &outer);
-  GetClientRect(form.window, &inner);
-  const int width = ScaleToDpi(client.cx, form.dpi) + (outer.right - outer.left) - inner.right;
-  const int height = ScaleToDpi(client.cy, form.dpi) + (outer.bottom - outer.top) - inner.bottom;
-  SetWindowPos(form.window, nullptr, at != nullptr ? at->x : 0, at != nullptr ? at->y : 0, width,
-               height, SWP_NOZORDER | SWP_NOACTIVATE | (at != nullptr ? 0 : SWP_NOMOVE));
+  const SIZE outer = ScaledOuterSize(window, form.dpi);
+  SetWindowPos(form.window, nullptr, at != nullptr ? at->x : 0, at != nullptr ? at->y : 0, outer.cx,
+               outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | (at != nullptr ? 0 : SWP_NOMOVE));
 }
 
 void Win32Shell::Lay(Window window, const Form& form) {
@@ -631,6 +631,11 @@ LRESULT Win32Shell::OnTopMessage(Window window, HWND hwnd, UINT message, WPARAM 
     case WM_CLOSE:
       Closing(window);
       return 0;
+    case WM_GETDPISCALEDSIZE:
+      // Before a move to a monitor of another DPI: the size the window takes there, so that the
+      // rectangle WM_DPICHANGED suggests has it.
+      *reinterpret_cast<SIZE*>(lParam) = ScaledOuterSize(window, static_cast<int>(wParam));
+      return TRUE;
     case WM_DPICHANGED: {
       const auto found = windows_.find(window);
       if (found != windows_.end()) {

@@ -96,7 +96,8 @@ class Win32Shell : public ShellBase {
   // Gives the window the program's icons drawn for its DPI.
   void SetIcons(Form& form);
   static void Destroy(const Form& form);
-  // Sizes the window so that its client area is the form's, scaled to its DPI; moves it to at.
+  // Sizes the window so that its client area is the form's, scaled to its DPI, inside the frame
+  // of that DPI; moves it to at.
   void FitToForm(Window window, const Form& form, const POINT* at);
   void Closing(Window window);
   bool AnyWindowShown() const;
