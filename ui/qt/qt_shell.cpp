@@ -116,7 +116,10 @@ CourseList* QtShell::List() const {
 
 void QtShell::Wire(Window window, WindowForm& form) {
   form.window->onClose = [this, window] { Closing(window); };
-  for (const auto& [name, widget] : form.controls) {
+  for (const auto& control : form.controls) {
+    // Named variables, not a structured binding: Clang 14 cannot capture a binding.
+    const text::Text& name = control.first;
+    QWidget* widget = control.second;
     if (auto* edit = dynamic_cast<EditBox*>(widget)) {
       edit->onKeyDown = [this, window, name](int keyCode, int modifiers) {
         Dispatch([&](EventHandler& h) { h.KeyDown(window, name, keyCode, modifiers); });
