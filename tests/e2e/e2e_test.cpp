@@ -380,5 +380,23 @@ TEST_F(EndToEnd, FailedSaveKeepsTheEarlierReportAndTheNextSaveSucceeds) {
   CloseWithEscape(grade);
 }
 
+// Root could replace the file all the same; the program checks its mode bits and leaves it.
+TEST_F(EndToEnd, SavingOverAReadOnlyReportFailsAndLeavesItUntouched) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  const fs::path folder = Work() / "reports";
+  Start();
+  fs::create_directories(folder);
+  const std::string earlier = "an earlier report\n";
+  std::ofstream(folder / "report.html", std::ios::binary) << earlier;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder / "report.html", readOnly);
+  const WindowInfo grade = LogIn(student);
+
+  SaveAndConfirm(grade, folder / "report.html", true, "read-only");
+  EXPECT_EQ(ReadFile(folder / "report.html"), earlier);
+  EXPECT_EQ(fs::status(folder / "report.html").permissions() & fs::perms::all, readOnly);
+  CloseWithEscape(grade);
+}
+
 }  // namespace
 }  // namespace e2e
