@@ -136,6 +136,21 @@ std::optional<text::Text> SaveAsOrdinaryUser(const fs::path& target, const Bytes
   return answer.substr(std::string("failed:").size());
 }
 
+// SaveFile under a file size limit of 64 KiB, which stops a write whoever runs it; the signal it
+// raises is ignored, as the write's error is what counts.
+std::optional<text::Text> SaveUnderAFileSizeLimit(const fs::path& target, const Bytes& bytes) {
+  rlimit old{};
+  if (getrlimit(RLIMIT_FSIZE, &old) != 0) throw std::runtime_error("no file size limit");
+  rlimit limited = old;
+  limited.rlim_cur = 64 * 1024;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  if (setrlimit(RLIMIT_FSIZE, &limited) != 0) throw std::runtime_error("no file size limit");
+  std::optional<text::Text> reason = SaveFile(target, bytes);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  return reason;
+}
+
 // Hands the path to nobody when the save runs as nobody.
 void OwnedByTheUser(const fs::path& path) {
   if (RunningAsRoot()) {
@@ -333,34 +348,15 @@ TEST_F(SaveFileTest, AFailedWriteInPlacePutsTheOldContentsBack) {
   const fs::path target = locked / "report.html";
   Write(target, "the old report");
   MakeImmutable(locked);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit limited = old;
-  limited.rlim_cur = 64 * 1024;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::optional<text::Text> reason = SaveFile(target, Bytes{std::string(1 << 20, 'a')});
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(reason, "文件过大");
+  EXPECT_EQ(SaveUnderAFileSizeLimit(target, Bytes{std::string(1 << 20, 'a')}), "文件过大");
   EXPECT_EQ(Read(target), "the old report");
 }
 
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFile) {
-  // A file size limit stops a write whoever runs it; the signal it raises is ignored, as the
-  // write's error is what counts.
   const fs::path target = folder_ / "report.html";
   Write(target, "the old report");
-  const std::string big(1 << 20, 'a');
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit limited = old;
-  limited.rlim_cur = 64 * 1024;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::optional<text::Text> reason = SaveFile(target, Bytes{big});
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  const std::optional<text::Text> reason =
+      SaveUnderAFileSizeLimit(target, Bytes{std::string(1 << 20, 'a')});
   ASSERT_TRUE(reason.has_value());
   EXPECT_EQ(*reason, "文件过大");
   EXPECT_EQ(Read(target), "the old report");
