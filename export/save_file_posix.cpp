@@ -15,7 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 using text::Text;
 
-// The student reads this after "保存失败：".
+// The student reads these after "保存失败：".
+const Text kReadOnlyFile = "文件为只读";
+const Text kFolderRefusesNewFiles = "文件夹不允许新建文件";
+const Text kFolderMissing = "文件夹不存在";
+
 Text FailureReason(int error) {
   switch (error) {
     case ENOSPC:
@@ -23,7 +27,7 @@ Text FailureReason(int error) {
       return "磁盘空间不足";
     case ENOENT:
     case ENOTDIR:
-      return "文件夹不存在";
+      return kFolderMissing;
     case EACCES:
     case EPERM:
       return "没有写入权限";
@@ -43,6 +47,32 @@ Text FailureReason(int error) {
   return text::JoinTexts(Text("系统错误 "), name ? Text(name) : text::NumberToText(error));
 }
 
+// Why no new file could be made in the folder: a folder that exists is not said to be missing.
+Text FolderFailure(const fs::path& folder, int error) {
+  struct stat info;
+  const bool isFolder = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return kFolderRefusesNewFiles;
+    case ENOENT:
+    case ENOTDIR:
+      return isFolder ? kFolderRefusesNewFiles : kFolderMissing;
+    default:
+      return FailureReason(error);
+  }
+}
+
+// A file the student may not change: no write permission for anyone (which the program checks
+// itself, as root would write it all the same), or one the system refuses to open for writing
+// (permission, an immutable file, a read-only disk). nullopt when it can be written.
+std::optional<Text> ReadOnlyReason(const fs::path& file, const struct stat& info) {
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kReadOnlyFile;
+  if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+  if (errno == EROFS) return FailureReason(EROFS);
+  return kReadOnlyFile;
+}
+
 // An unused name in the folder, created empty with the permissions a new file gets. The name is
 // short, so a target name near the length limit still leaves room for it.
 int CreateTemporaryFile(const fs::path& folder, fs::path& temporary) {
@@ -57,17 +87,37 @@ int CreateTemporaryFile(const fs::path& folder, fs::path& temporary) {
   return -1;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+// Writes the data at the offset; false with errno set when not all of it could be written.
+bool WriteAllAt(int fd, const std::string& data, off_t offset) {
   size_t written = 0;
   while (written < data.size()) {
-    const ssize_t n = write(fd, data.data() + written, data.size() - written);
+    const ssize_t n = pwrite(fd, data.data() + written, data.size() - written,
+                             offset + static_cast<off_t>(written));
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
       return false;
     }
     written += static_cast<size_t>(n);
   }
   return true;
+}
+
+bool ReadAll(int fd, std::string& data) {
+  data.clear();
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    data.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 // The rename itself is made durable by flushing the folder; a folder that cannot be flushed
@@ -77,6 +127,31 @@ void FlushFolder(const fs::path& folder) {
   if (fd == -1) return;
   fsync(fd);
   close(fd);
+}
+
+// For a folder that takes no new file but holds a file that can be written: the bytes go into
+// that file itself. Not atomic, so the old contents are kept in memory and written back when
+// the new ones cannot be written whole.
+std::optional<Text> WriteInPlace(const fs::path& file, const std::string& data) {
+  const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd == -1) return FailureReason(errno);
+  std::string old;
+  if (!ReadAll(fd, old)) {
+    const int reason = errno;
+    close(fd);
+    return FailureReason(reason);
+  }
+  if (!WriteAllAt(fd, data, 0) || ftruncate(fd, static_cast<off_t>(data.size())) != 0 ||
+      fsync(fd) != 0) {
+    const int reason = errno;
+    if (WriteAllAt(fd, old, 0)) {
+      if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
+    }
+    close(fd);
+    return FailureReason(reason);
+  }
+  if (close(fd) != 0) return FailureReason(errno);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -91,27 +166,48 @@ std::optional<Text> SaveFile(const fs::path& target, const text::Bytes& bytes) {
   if (destination.filename().empty()) return "文件名无效";
   const fs::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
 
+  // The file there now: a folder is not replaced, a read-only file is left as it is.
+  struct stat old;
+  const bool replacing = stat(destination.c_str(), &old) == 0;
+  if (replacing && S_ISDIR(old.st_mode)) return FailureReason(EISDIR);
+  const bool replacingFile = replacing && S_ISREG(old.st_mode);
+  if (replacingFile) {
+    if (auto reason = ReadOnlyReason(destination, old)) return reason;
+  }
+
   fs::path temporary;
   const int fd = CreateTemporaryFile(folder, temporary);
-  if (fd == -1) return FailureReason(errno);
+  if (fd == -1) {
+    const int reason = errno;
+    if (replacingFile && (reason == EACCES || reason == EPERM)) {
+      return WriteInPlace(destination, bytes.data);
+    }
+    return FolderFailure(folder, reason);
+  }
 
   // Replacing a file keeps its permissions, as writing into it would.
-  struct stat old;
-  if (stat(destination.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    fchmod(fd, old.st_mode & 07777);
-  }
+  if (replacingFile) fchmod(fd, old.st_mode & 07777);
 
   const auto fail = [&](int reason) -> std::optional<Text> {
     unlink(temporary.c_str());
     return FailureReason(reason);
   };
-  if (!WriteAll(fd, bytes.data) || fsync(fd) != 0) {
+  if (!WriteAllAt(fd, bytes.data, 0) || fsync(fd) != 0) {
     const int reason = errno;
     close(fd);
     return fail(reason);
   }
   if (close(fd) != 0) return fail(errno);
-  if (rename(temporary.c_str(), destination.c_str()) != 0) return fail(errno);
+  if (rename(temporary.c_str(), destination.c_str()) != 0) {
+    const int reason = errno;
+    unlink(temporary.c_str());
+    // The folder took the new file but will not let it replace the old one (a sticky folder
+    // and a file of another owner): the old file, which can be written, takes the bytes.
+    if (replacingFile && (reason == EACCES || reason == EPERM)) {
+      return WriteInPlace(destination, bytes.data);
+    }
+    return FailureReason(reason);
+  }
   FlushFolder(folder);
   return std::nullopt;
 }

@@ -5,9 +5,11 @@
 //   gbk-compile <clang++> <arguments of one compile, "-c <source>" among them>
 // it preprocesses the source with the same arguments (which writes the dependency file), turns
 // every non-ASCII character and every \u escape of an ordinary string or character literal into
-// octal escapes of its GBK bytes (the conversion g++ makes, through the same iconv table), and
-// compiles the result with the same arguments. Prefixed literals (u8, u, U, L) and raw strings
-// stay as they are; a character that GBK lacks is an error, as it is for g++.
+// octal escapes of its GBK bytes (the conversion g++ makes with -fexec-charset=CP936//TRANSLIT,
+// through the same iconv table: the "µs" of libstdc++'s <chrono> becomes the GBK μ, as it does
+// for g++), and compiles the result with the same arguments. Prefixed literals (u8, u, U, L) and
+// raw strings stay as they are; a character that iconv can neither convert nor transliterate is
+// an error.
 // Any command without "-c" runs unchanged.
 #include <iconv.h>
 #include <spawn.h>
@@ -48,7 +50,7 @@ int Run(const Args& args) {
 
 class Converter {
  public:
-  Converter() : iconv_(iconv_open("CP936", "UTF-8")) {}
+  Converter() : iconv_(iconv_open("CP936//TRANSLIT", "UTF-8")) {}
   ~Converter() {
     if (iconv_ != reinterpret_cast<iconv_t>(-1)) iconv_close(iconv_);
   }

@@ -514,7 +514,9 @@ bool CurlHttpClient::SendRequest(HttpHandle request, const Text& headers, const 
 
   const State::Connection& c = r->connection;
   Text url = "http://" + c.host;
-  if (c.port != 0) url += ":" + std::to_string(c.port);
+  // Two appends, not ":" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict) inside
+  // libstdc++'s operator+(const char*, std::string&&).
+  if (c.port != 0) url.append(":").append(std::to_string(c.port));
   url += RequestTarget(r->path);
   if (!state_->StartHop(*r, url.c_str())) {
     r->phase = State::Phase::kFailed;

@@ -32,7 +32,7 @@ const Text kSession = "JSESSIONID=gui-test";
 class LoopbackServer {
  public:
   LoopbackServer() {
-    server_.Get("/loginAction.do", [this](const httplib::Request& request, httplib::Response& res) {
+    server_.Get("/loginAction.do", [](const httplib::Request& request, httplib::Response& res) {
       const bool known = request.get_param_value("zjh") == "2014000001";
       const bool right = request.get_param_value("mm") == "secret";
       if (!known) {

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,21 @@ using sample::SampleCourse;
 using sample::SampleStudent;
 using text::Text;
 
-const SessionPaths kPaths{CX_E2E_PROGRAM, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, CX_E2E_PORT};
+// The program under test: the one built for these tests, or one named in the environment with
+// the loopback port its server address has, such as the installed chengxi-grades that
+// tools/package-test.sh checks (CX_E2E_PROGRAM_UNDER_TEST=/usr/bin/chengxi-grades and
+// CX_E2E_PROGRAM_PORT=8936, the port of the address the package was built for).
+SessionPaths Paths() {
+  SessionPaths paths{CX_E2E_PROGRAM, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, CX_E2E_PORT};
+  const char* program = std::getenv("CX_E2E_PROGRAM_UNDER_TEST");
+  const char* port = std::getenv("CX_E2E_PROGRAM_PORT");
+  if (program != nullptr && port != nullptr) {
+    paths.program = program;
+    paths.port = std::atoi(port);
+  }
+  return paths;
+}
+const SessionPaths kPaths = Paths();
 const fs::path kOutput = CX_E2E_OUTPUT;
 
 const Text kTitle = "澄溪学院成绩计算器";
@@ -394,6 +409,24 @@ TEST_F(EndToEnd, FailedSaveKeepsTheEarlierReportAndTheNextSaveSucceeds) {
   SaveAndConfirm(grade, folder / "report.html", true);
   EXPECT_TRUE(SameBytes(ReadFile(folder / "report.html"),
                         ExpectedReport(student.courses, sample::GradePage(&student))));
+  CloseWithEscape(grade);
+}
+
+// Root could replace the file all the same; the program checks its mode bits and leaves it.
+TEST_F(EndToEnd, SavingOverAReadOnlyReportFailsAndLeavesItUntouched) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  const fs::path folder = Work() / "reports";
+  Start();
+  fs::create_directories(folder);
+  const std::string earlier = "an earlier report\n";
+  std::ofstream(folder / "report.html", std::ios::binary) << earlier;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder / "report.html", readOnly);
+  const WindowInfo grade = LogIn(student);
+
+  SaveAndConfirm(grade, folder / "report.html", true, "read-only");
+  EXPECT_EQ(ReadFile(folder / "report.html"), earlier);
+  EXPECT_EQ(fs::status(folder / "report.html").permissions() & fs::perms::all, readOnly);
   CloseWithEscape(grade);
 }
 

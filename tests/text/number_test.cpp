@@ -100,7 +100,9 @@ TEST(ToNumber, NearestDoubleAsStrtodGivesIt) {
       if (d == point) number += '.';
       number += static_cast<char>('0' + rng() % 10);
     }
-    if (rng() % 2) number += "e" + std::to_string(static_cast<int>(rng() % 660) - 330);
+    // Two appends, not "e" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict)
+    // inside libstdc++'s operator+(const char*, std::string&&).
+    if (rng() % 2) number.append("e").append(std::to_string(static_cast<int>(rng() % 660) - 330));
     const double expected = std::strtod(number.c_str(), nullptr);
     ASSERT_EQ(std::bit_cast<uint64_t>(ToNumber(number)), std::bit_cast<uint64_t>(expected))
         << number;

@@ -1,9 +1,13 @@
 // The modal parts and the end: the message box, the error box of StopWithError, the save dialog,
 // the event loop of Run, PumpEvents, the wait cursor and EndProgram.
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -159,6 +163,111 @@ TEST_F(SaveDialogTest, PresetWithTheProposedNameFilterAndSuffix) {
   });
   EXPECT_EQ(shell.AskSaveFileName("2014111澄溪成绩查询结果"),
             InFolder(QString::fromUtf16(u"成绩.html")));
+}
+
+// The student's home for one test: HOME and XDG_CONFIG_HOME point into a temporary folder.
+class StudentHome {
+ public:
+  StudentHome() : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral(".config"))));
+  }
+  ~StudentHome() {
+    qputenv("HOME", oldHome_);
+    if (oldConfig_.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", oldConfig_);
+    }
+  }
+  QString Path(const QString& name = {}) const {
+    return name.isEmpty() ? home_.path() : home_.filePath(name);
+  }
+
+ private:
+  QTemporaryDir home_;
+  QByteArray oldHome_;
+  QByteArray oldConfig_;
+};
+
+QString OpenedFolder(QtShell& shell) {
+  QString opened;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  shell.AskSaveFileName("x");
+  return opened;
+}
+
+TEST_F(SaveDialogTest, IsTheToolkitsWidgetDialogWhateverThePlatformTheme) {
+  WhenModal<QFileDialog>([](QFileDialog* dialog) {
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    // The widget dialog's own name box exists only in the widget dialog.
+    EXPECT_NE(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), nullptr);
+    dialog->reject();
+  });
+  EXPECT_EQ(shell.AskSaveFileName("x"), std::nullopt);
+}
+
+TEST_F(SaveDialogTest, OpensInTheDocumentsFolderElseInTheHomeFolder) {
+  StudentHome home;
+  ASSERT_TRUE(QDir().mkpath(home.Path(QStringLiteral("Documents"))));
+  EXPECT_EQ(OpenedFolder(shell), home.Path(QStringLiteral("Documents")));
+
+  // The documents folder as the desktop names it in user-dirs.dirs (a Chinese desktop: 文档).
+  ASSERT_TRUE(QDir().mkpath(home.Path(QString::fromUtf16(u"文档"))));
+  ASSERT_TRUE(QDir().mkpath(home.Path(QStringLiteral(".config"))));
+  QFile dirs(home.Path(QStringLiteral(".config/user-dirs.dirs")));
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write(QString::fromUtf16(u"XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n").toUtf8());
+  dirs.close();
+  EXPECT_EQ(OpenedFolder(shell), home.Path(QString::fromUtf16(u"文档")));
+
+  // No documents folder: the home folder, not the program's folder nor the working folder.
+  ASSERT_TRUE(QDir(home.Path(QString::fromUtf16(u"文档"))).removeRecursively());
+  EXPECT_EQ(OpenedFolder(shell), home.Path());
+}
+
+TEST_F(SaveDialogTest, TheFileListShowsTypesDatesAndSizesInChinese) {
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromUtf16(u"二〇一四")));
+  std::ofstream(folder.filePath(QStringLiteral("old.html")).toStdString())
+      << std::string(2048, 'x');
+  QStringList types, dates, sizes;
+  QString header;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->setDirectory(folder.path());
+    auto* proxy = dialog->proxyModel();
+    ASSERT_NE(proxy, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(proxy->sourceModel());
+    ASSERT_NE(files, nullptr);
+    // The model reads the folder in the background.
+    for (int i = 0; i < 500 && files->rowCount(files->index(folder.path())) < 2; ++i) {
+      QTest::qWait(10);
+    }
+    for (const QString& name : {QString::fromUtf16(u"二〇一四"), QStringLiteral("old.html")}) {
+      const QModelIndex row = proxy->mapFromSource(files->index(folder.filePath(name)));
+      sizes << row.siblingAtColumn(1).data().toString();
+      types << row.siblingAtColumn(2).data().toString();
+      dates << row.siblingAtColumn(3).data().toString();
+    }
+    header = proxy->headerData(2, Qt::Horizontal).toString();
+    dialog->reject();
+  });
+  shell.AskSaveFileName("x");
+  ASSERT_EQ(types.size(), 2);
+  EXPECT_EQ(types[0], QString::fromUtf16(u"文件夹"));
+  EXPECT_EQ(sizes[0], QString());
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  EXPECT_EQ(sizes[1], chinese.formattedDataSize(2048));
+  EXPECT_TRUE(sizes[1].contains(QStringLiteral("KiB"))) << sizes[1].toStdString();
+  const QDateTime modified = QFileInfo(folder.filePath(QStringLiteral("old.html"))).lastModified();
+  EXPECT_EQ(dates[1], chinese.toString(modified, QLocale::ShortFormat));
+  EXPECT_TRUE(dates[1].startsWith(QString::number(modified.date().year()) + u'/'))
+      << dates[1].toStdString();
+  EXPECT_EQ(header, QString::fromUtf16(u"类型"));
+  EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN")) << "the toolkit's locale";
 }
 
 TEST_F(SaveDialogTest, CancelGivesNothing) {

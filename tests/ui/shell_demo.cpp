@@ -1,8 +1,11 @@
 // Shows both windows filled with sample texts, for a look by eye (not part of the program).
-//   qt_shell_demo <folder>   saves login.png and grade.png there and ends
+//   qt_shell_demo <folder>   saves login.png, grade.png and save-dialog.png there and ends
+// The result labels hold the widest captions realistic data give them; the save dialog opens
+// where the program's does (the documents folder, else home).
 //   qt_shell_demo            stays open until the grade window is closed
 //   qt_shell_demo --box      shows a message box over the windows first, then stays open
 //   qt_shell_demo --save     shows the save dialog first, then stays open
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -47,11 +50,11 @@ int main(int argc, char** argv) {
   }
   shell.SetSelectAllTicked(true);
   shell.SetText(ui::Window::Grade, "标签1", "您的必修加权平均分：83.33333333333");
-  shell.SetText(ui::Window::Grade, "标签2", "您的全科加权平均分：88.88888888888");
-  shell.SetText(ui::Window::Grade, "标签3", "选择科目加权平均分：100");
-  shell.SetText(ui::Window::Grade, "标签4", "您的必修加权学分绩点：3.456789012345");
-  shell.SetText(ui::Window::Grade, "标签5", "您的全科加权学分绩点：8.888888888888");
-  shell.SetText(ui::Window::Grade, "标签6", "选择科目加权学分绩点：无");
+  shell.SetText(ui::Window::Grade, "标签2", "您的全科加权平均分：0.006289308176101");
+  shell.SetText(ui::Window::Grade, "标签3", "选择科目加权平均分：无");
+  shell.SetText(ui::Window::Grade, "标签4", "您的必修加权学分绩点：0.6315789473684");
+  shell.SetText(ui::Window::Grade, "标签5", "您的全科加权学分绩点：0.06315789473684");
+  shell.SetText(ui::Window::Grade, "标签6", "选择科目加权学分绩点：0.006289308176101");
 
   if (argc > 1 && std::string(argv[1]) == "--box") {
     shell.ShowMessage("您的成绩非常优秀，继续保持！\r\n第二行：加权学分绩点 3.456789012345", 64,
@@ -64,6 +67,14 @@ int main(int argc, char** argv) {
     bool saved = shell.WindowWidget(ui::Window::Login)->grab().save(folder.filePath("login.png"));
     saved =
         shell.WindowWidget(ui::Window::Grade)->grab().save(folder.filePath("grade.png")) && saved;
+    // The save dialog once its file list has been read.
+    QTimer::singleShot(1000, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        saved = dialog->grab().save(folder.filePath("save-dialog.png")) && saved;
+        dialog->close();
+      }
+    });
+    shell.AskSaveFileName("2014111澄溪成绩查询结果");
     return saved ? 0 : 1;
   }
   shell.Run();

@@ -1,17 +1,23 @@
 // The two windows as their forms give them: every control at its place with its text and
 // properties, the frame, the title, the centring, the course list's columns and the fonts.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <tuple>
+
 #include "tests/ui/shell_fixture.h"
 #include "ui/qt/gbk.h"
+#include "ui/qt/window_forms.h"
 
 namespace ui::testing {
 namespace {
@@ -165,18 +171,116 @@ TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   EXPECT_EQ(Get<QGroupBox>(Window::Login, "分组框1")->alignment(), Qt::AlignLeft);
 }
 
-TEST_F(ShellTest, LongestResultCaptionWithThirteenDigitsFitsItsLabel) {
-  Load(Window::Grade);
-  const text::Text captions[] = {"您的必修加权学分绩点：3.456789012345",
-                                 "选择科目加权学分绩点：8.888888888888",
-                                 "您的全科加权平均分：88.88888888888"};
-  for (const text::Text& caption : captions) {
-    shell.SetText(Window::Grade, "标签4", caption);
-    auto* label = Get<QLabel>(Window::Grade, "标签4");
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-        << caption;
-    EXPECT_EQ(shell.GetText(Window::Grade, "标签4"), caption);
+// The widest captions realistic data give each result label: its prefix with a GPA or
+// an average of 13 significant digits, "无" for a quotient that is no number. The first digits
+// after "0." are the widest: a GPA of 0.5 credits at grade point 1 among 79.5 credits.
+struct ResultCaption {
+  const char* label;
+  const char* caption;
+};
+
+const ResultCaption kWidestResultCaptions[] = {
+    {"标签1", "您的必修加权平均分：0.006289308176101"},
+    {"标签1", "您的必修加权平均分：83.33333333333"},
+    {"标签1", "您的必修加权平均分：无"},
+    {"标签2", "您的全科加权平均分：0.006289308176101"},
+    {"标签2", "您的全科加权平均分：83.33333333333"},
+    {"标签2", "您的全科加权平均分：无"},
+    {"标签3", "选择科目加权平均分：0.006289308176101"},
+    {"标签3", "选择科目加权平均分：88.88888888888"},
+    {"标签3", "选择科目加权平均分：无"},
+    {"标签4", "您的必修加权学分绩点：0.006289308176101"},
+    {"标签4", "您的必修加权学分绩点：0.06315789473684"},
+    {"标签4", "您的必修加权学分绩点：0.6315789473684"},
+    {"标签4", "您的必修加权学分绩点：3.456789012345"},
+    {"标签4", "您的必修加权学分绩点：无"},
+    {"标签5", "您的全科加权学分绩点：0.006289308176101"},
+    {"标签5", "您的全科加权学分绩点：0.6315789473684"},
+    {"标签5", "您的全科加权学分绩点：无"},
+    {"标签6", "选择科目加权学分绩点：0.006289308176101"},
+    {"标签6", "选择科目加权学分绩点：0.6315789473684"},
+    {"标签6", "选择科目加权学分绩点：8.888888888888"},
+    {"标签6", "选择科目加权学分绩点：无"},
+};
+
+// The rightmost column with ink in the label as drawn, in the label's own pixels; -1 when none.
+double RightmostInk(QLabel* label) {
+  const QImage image = label->grab().toImage();
+  const QRgb background = image.pixel(image.width() - 1, 0);
+  for (int x = image.width() - 1; x >= 0; --x) {
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(x, y) != background) return x / image.devicePixelRatio();
+    }
   }
+  return -1;
+}
+
+TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
+  QWidget* window = Load(Window::Grade);
+  ASSERT_NE(window, nullptr);
+  for (const ResultCaption& c : kWidestResultCaptions) {
+    SCOPED_TRACE(c.caption);
+    shell.SetText(Window::Grade, c.label, c.caption);
+    auto* label = Get<QLabel>(Window::Grade, c.label);
+    EXPECT_EQ(label->width(), 224);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    // The ink itself, as drawn at the screen's scale, ends inside the label: the last digit is
+    // whole. A label a pixel too narrow would cut the last glyph.
+    const double right = RightmostInk(label);
+    EXPECT_GT(right, 100) << "the caption is drawn";
+    EXPECT_LT(right, label->width() - 0.5);
+    EXPECT_EQ(shell.GetText(Window::Grade, c.label), c.caption);
+  }
+  // The same in the window as a whole: nothing of a caption in the left column reaches the right
+  // column.
+  EXPECT_EQ(Get<QLabel>(Window::Grade, "标签4")->x() - Get<QLabel>(Window::Grade, "标签1")->x(),
+            232);
+}
+
+TEST_F(ShellTest, TheProgramFontFitsEveryWidestCaptionWithoutChangingTheLayout) {
+  const QFont font = ProgramFont();
+  EXPECT_LE(font.pixelSize(), 12);
+  EXPECT_GE(font.pixelSize(), 9);
+  const QFontMetrics metrics(font);
+  for (const text::Text& caption : WidestResultCaptions()) {
+    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(caption)), kResultLabelWidth) << caption;
+  }
+  for (const ResultCaption& c : kWidestResultCaptions) {
+    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(c.caption)), kResultLabelWidth) << c.caption;
+  }
+  // One pixel more would no longer fit the widest caption (or the font is the form's 12 px).
+  if (font.pixelSize() < 12) {
+    QFont larger = font;
+    larger.setPixelSize(font.pixelSize() + 1);
+    const QFontMetrics largerMetrics(larger);
+    int widest = 0;
+    for (const text::Text& caption : WidestResultCaptions()) {
+      widest = std::max(widest, largerMetrics.horizontalAdvance(GbkToQString(caption)));
+    }
+    EXPECT_GE(widest + 1, kResultLabelWidth);
+  }
+}
+
+TEST_F(ShellTest, EditBoxesAndTheListHaveNamesAScreenReaderSays) {
+  Load(Window::Login);
+  Load(Window::Grade);
+  const std::tuple<Window, const char*, const char16_t*> named[] = {
+      {Window::Login, "编辑框1", u"学号"},
+      {Window::Login, "编辑框2", u"密码"},
+      {Window::Grade, "超级列表框1", u"课程成绩列表"}};
+  for (const auto& [window, name, spoken] : named) {
+    QWidget* control = shell.Control(window, name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(control->accessibleName(), QString::fromUtf16(spoken)) << name;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr) << name;
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf16(spoken)) << name;
+  }
+  // The password box says its name, never what was typed.
+  QTest::keyClicks(Get<QLineEdit>(Window::Login, "编辑框2"), QStringLiteral("secret123"));
+  QAccessibleInterface* password =
+      QAccessible::queryAccessibleInterface(shell.Control(Window::Login, "编辑框2"));
+  EXPECT_FALSE(password->text(QAccessible::Value).contains(QStringLiteral("secret")));
 }
 
 TEST_F(ShellTest, EditBoxesArePlainAndPasswordShowsStars) {

@@ -68,5 +68,16 @@ TEST_F(SaveFileWindows, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+TEST_F(SaveFileWindows, AReadOnlyFileIsLeftUntouched) {
+  const fs::path target = folder_ / L"report.html";
+  { std::ofstream(target, std::ios::binary) << "the old report"; }
+  ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(SaveFile(target, text::Bytes{"new"}), text::Text("文件为只读"));
+  EXPECT_EQ(Read(target), "the old report");
+  EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(Entries(), 1u);
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace report

@@ -2,15 +2,16 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QLibraryInfo>
+#include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
-#include <QTranslator>
 
 #include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
+#include "ui/qt/save_dialog.h"
+#include "ui/qt/toolkit_language.h"
 
 namespace ui {
 namespace {
@@ -41,21 +42,6 @@ QMessageBox::Icon BoxIcon(int icon) {
   }
 }
 
-// The save dialog; like the system's, it does not accept a path whose folder does not exist.
-class SaveDialog : public QFileDialog {
- public:
-  using QFileDialog::QFileDialog;
-
-  void accept() override {
-    const QStringList files = selectedFiles();
-    if (!files.isEmpty() && !QFileInfo(files.first()).dir().exists()) {
-      QMessageBox::warning(this, windowTitle(), GbkToQString("路径不存在。\n请检查路径是否正确。"));
-      return;
-    }
-    QFileDialog::accept();
-  }
-};
-
 }  // namespace
 
 QtShell::QtShell() {
@@ -71,12 +57,15 @@ QtShell::QtShell() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null/no-settings");
   QApplication::setFont(ProgramFont());
   // The program speaks Chinese: the buttons and texts of the toolkit's own dialogs too
-  // ("确定", "保存", "取消" …), whatever the system's language.
-  translator_ = std::make_unique<QTranslator>();
-  if (translator_->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator_.get());
-  }
+  // ("确定", "保存", "取消" …), and the dates, sizes and types they show, whatever the system's
+  // language.
+  QLocale::setDefault(ProgramLocale());
+  translator_ = std::make_unique<ToolkitTranslator>();
+  QCoreApplication::installTranslator(translator_.get());
+  // The desktop entry and the icon the package installs (chengxi-grades.desktop, the hicolor
+  // theme); a program that is not installed has no icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("chengxi-grades"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chengxi-grades")));
   previousShell_ = g_shell;
   g_shell = this;
   text::SetStopBox(&QtShell::ShowStopBox);
@@ -116,7 +105,10 @@ CourseList* QtShell::List() const {
 
 void QtShell::Wire(Window window, WindowForm& form) {
   form.window->onClose = [this, window] { Closing(window); };
-  for (const auto& [name, widget] : form.controls) {
+  for (const auto& control : form.controls) {
+    // Named variables, not a structured binding: Clang 14 cannot capture a binding.
+    const text::Text& name = control.first;
+    QWidget* widget = control.second;
     if (auto* edit = dynamic_cast<EditBox*>(widget)) {
       edit->onKeyDown = [this, window, name](int keyCode, int modifiers) {
         Dispatch([&](EventHandler& h) { h.KeyDown(window, name, keyCode, modifiers); });
@@ -252,7 +244,7 @@ void QtShell::ShowStopBox(const text::Text& boxText, const text::Text& caption) 
 std::optional<std::filesystem::path> QtShell::AskSaveFileName(const text::Text& proposedName) {
   if (auto preset = PresetAnswerInsteadOfDialog(proposedName)) return *preset;
 
-  SaveDialog dialog;
+  SaveDialog dialog;  // the widget dialog, in the documents folder
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(GbkToQString("Html网页文件 (*.html)"));

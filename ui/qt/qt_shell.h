@@ -14,11 +14,10 @@
 #include "ui/qt/window_forms.h"
 #include "ui/shell_base.h"
 
-class QTranslator;
-
 namespace ui {
 
 class CourseList;
+class ToolkitTranslator;
 
 class QtShell : public ShellBase {
  public:
@@ -80,7 +79,7 @@ class QtShell : public ShellBase {
   void ShowBox(const text::Text& message, int icon, const text::Text& caption);
 
   std::unique_ptr<QApplication> ownedApplication_;
-  std::unique_ptr<QTranslator> translator_;
+  std::unique_ptr<ToolkitTranslator> translator_;
   QtShell* previousShell_ = nullptr;
   std::map<Window, WindowForm> windows_;
   // Destroyed windows stay allocated until the shell goes: a routine may still be running in one.
