@@ -212,7 +212,8 @@ TEST(CookieStore, ExpiryComesWithTime) {
 TEST(CookieStore, HoldsABoundedNumberDroppingTheOldestFirst) {
   CookieStore store;
   for (size_t i = 0; i < CookieStore::kMaxPerHost + 5; ++i) {
-    store.Store("h", "/", "c" + std::to_string(i) + "=1", kNow);
+    // Appended, not "c" + std::to_string(i): GCC 12 at -O3 warns falsely (-Wrestrict) there.
+    store.Store("h", "/", Text("c").append(std::to_string(i)).append("=1"), kNow);
   }
   EXPECT_EQ(store.Size(), CookieStore::kMaxPerHost);
   const Text line = store.CookieLine("h", "/", kNow);
