@@ -34,6 +34,9 @@ TEST(Tolerance, EdgesReachDownByTheTolerance) {
       {94.9999, 95, false, true, true},
       {100.00000005, 100, true, false, true},
       {100.0000002, 100, true, false, false},
+      // Differences of exactly -t and +t: the edges themselves still count as reached.
+      {0, 0.0000001, true, false, true},
+      {0.0000001, 0, true, false, true},
       {kNaN, 95, false, false, false},
   };
   for (const auto& c : cases) {
