@@ -27,14 +27,16 @@ int32_t FindTextReverse(const Text& text, const Text& sought, std::optional<int3
   }
   if (end == 0) return -1;
   if (sought.empty()) return 1;
-  // The scan runs over the whole text, so a high byte at the end of the range still pairs with
-  // the byte after it; only a high last byte of the text has no partner. A match must end inside
-  // the range, and every later one ends later still.
-  const MatchScanner scanner(text, sought, ignoreCase);
+  // The scan runs over the range and the one byte after it, so a high byte at the end of the
+  // range still pairs with its partner; only a high last byte of the text has none. No match can
+  // begin at that extra byte. A match must end inside the range, and every later one ends later
+  // still.
+  const std::string_view scanned(text.data(), std::min(text.size(), end + 1));
+  const MatchScanner scanner(scanned, sought, ignoreCase);
   std::size_t last = MatchScanner::npos;
   for (std::size_t found = scanner.Next(0);
        found != MatchScanner::npos && found + sought.size() <= end;
-       found = scanner.Next(found + scan::CharacterLength(text, found))) {
+       found = scanner.Next(found + scan::CharacterLength(scanned, found))) {
     last = found;
   }
   return last == MatchScanner::npos ? -1 : static_cast<int32_t>(last + 1);
