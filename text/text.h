@@ -75,6 +75,13 @@ int32_t FindText(const Text& text, const Text& sought, int32_t start, bool ignor
 int32_t FindTextReverse(const Text& text, const Text& sought, std::optional<int32_t> start,
                         bool ignoreCase);
 
+// Position of the first occurrence of sought (exact) that stands whole between tags, or -1: the
+// last character before it that is not blank is ">", and the first one after it that is not
+// blank is "<" (blanks: space, TAB, CR, LF and the full-width space). The occurrences are those
+// FindText meets; an empty sought text or one ending in a lone high byte never stands whole. Linear
+// in the text. FindWholeBetweenTags("<td>高等数学</td><td> 数学 </td>", "数学") == 23.
+int32_t FindWholeBetweenTags(const Text& text, const Text& sought);
+
 // --- Replacing ---------------------------------------------------------------------------------
 
 // Deletes min(n, length - s) bytes at s = start - 1 (s clamped to 0..length; n <= 0 deletes

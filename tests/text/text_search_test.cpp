@@ -129,6 +129,30 @@ TEST(FindTextReverse, TableOfCases) {
   }
 }
 
+TEST(FindWholeBetweenTags, TableOfCases) {
+  const struct {
+    const char* text;
+    const char* sought;
+    int32_t expected;
+  } cases[] = {
+      {"<td>高等数学</td><td> 数学 </td>", "数学", 23},  // the first one has 高等 before it
+      {"<td>\t\r\n　数学　 \r\n</td>", "数学", 10},
+      {">数学<", "数学", 2},
+      {"<td>数学x</td>", "数学", -1},
+      {"<td>x数学</td>", "数学", -1},
+      {"数学<", "数学", -1},
+      {">数学", "数学", -1},
+      {"\xB0>数学<", "数学", -1},    // that > is the second byte of a character
+      {">数学\xB0<", "数学", -1},    // and so is that <
+      {">a\xB0\xA1<", "a\xB0", -1},  // the sought text ends inside a character
+      {">a<", "", -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindWholeBetweenTags(c.text, c.sought), c.expected)
+        << "text \"" << c.text << "\" sought \"" << c.sought << "\"";
+  }
+}
+
 struct ReplaceCase {
   const char* text;
   const char* sought;
