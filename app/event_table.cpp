@@ -41,7 +41,7 @@ void Program::ListToggled(int /*row*/, int /*state*/) {
 
 void Program::ReleaseProgramTexts() {
   reportText_ = text::Text();
-  plan_ = grades::PlanPage(fetch_);  // the page goes with the object that kept it
+  plan_.Release();
 }
 
 }  // namespace app

@@ -68,6 +68,10 @@ void PlanPage::LoadPlanPage() {
   text_ = fetch_(path);
 }
 
+void PlanPage::Release() {
+  Text().swap(text_);
+}
+
 double PlanPage::ResolveZeroScore(const Text& name, const Text& scoreLine) {
   if (text_.empty()) LoadPlanPage();
   const double number = PlanPageNumber(text_, name);

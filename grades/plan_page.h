@@ -14,8 +14,8 @@ using PageFetcher = std::function<text::Text(const text::Text& relativePath)>;
 // page and then the page named by its last src attribute, and the page is kept for every later
 // lookup: it is loaded once while it is not empty. A load that leaves it empty (a failed fetch,
 // an entry page without a usable src attribute, which would otherwise fetch the server's root
-// page in its place) is tried again by the next lookup. Nothing else loads or wipes it; the
-// program releases it by dropping the whole object.
+// page in its place) is tried again by the next lookup. Nothing else loads it, and only Release
+// wipes it.
 class PlanPage {
  public:
   // Without a fetch nothing is ever loaded, and every lookup finds no number on the page.
@@ -32,6 +32,11 @@ class PlanPage {
 
   // The page as loaded so far; empty before the first load and after a failed one.
   const text::Text& PageText() const { return text_; }
+
+  // Frees the page text, for the program's exit routine. The fetch is kept: the exit routine may
+  // run inside a lookup's own fetch, which must not be destroyed under it. A later lookup loads
+  // the page again.
+  void Release();
 
  private:
   // Fetches the entry page, then the page its last src attribute names, into the page text.

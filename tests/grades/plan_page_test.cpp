@@ -266,5 +266,15 @@ TEST(LoadPlanPage, FailedLoadIsTriedAgainByTheNextCourse) {
   EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kEntryPath, kPlanPath}));
 }
 
+TEST(LoadPlanPage, ReleasedPageIsLoadedAgainByTheNextLookup) {
+  FakeServer server = ServerWithPlan({{"军事理论", "2", "92"}});
+  PlanPage plan = server.Plan();
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92);
+  plan.Release();
+  EXPECT_EQ(plan.PageText(), "");
+  EXPECT_EQ(plan.ResolveZeroScore("军事理论", "优秀"), 92) << "the fetch outlives the release";
+  EXPECT_EQ(server.requests, (std::vector<Text>{kEntryPath, kPlanPath, kEntryPath, kPlanPath}));
+}
+
 }  // namespace
 }  // namespace grades
