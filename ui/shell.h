@@ -103,7 +103,8 @@ class Shell {
 
 // Hands the shell an event handler and an exit routine for the life of this object, and takes
 // both back when it goes, so neither outlives what it points to. Declare it after the handler
-// and whatever the routine uses: it goes before them.
+// and whatever the routine uses: it goes before them. One at a time: registrations do not nest,
+// and one that ends leaves nothing registered, not the one before it.
 class ShellRegistration {
  public:
   ShellRegistration(Shell& shell, EventHandler& handler, std::function<void()> exitRoutine)

@@ -73,7 +73,7 @@ class LoopbackServer {
 class GuiTest : public ::testing::Test {
  protected:
   GuiTest()
-      : program(shell, [this](const Text& path) { return web::FetchPage(server.Base(), path); }) {
+      : program(shell, [this](const Text& path) { return web::FetchPage(serverBase, path); }) {
     shell.SetUnattended(true);
     shell.ThrowInsteadOfEnding(true);
     web::SetEventPump([this] { shell.PumpEvents(); });
@@ -104,6 +104,7 @@ class GuiTest : public ::testing::Test {
   Text Label(const char* name) { return shell.GetText(Window::Grade, name); }
 
   LoopbackServer server;
+  Text serverBase = server.Base();  // where the program's fetches go
   ui::QtShell shell;
   Program program;
   int exitRoutineRuns = 0;
@@ -132,10 +133,7 @@ TEST_F(GuiTest, UnknownNumberByButtonClick) {
 }
 
 TEST_F(GuiTest, NoServerIsANetworkErrorNotALogin) {
-  Program offline(shell, [](const Text& path) {
-    return web::FetchPage("http://127.0.0.1:1/", path);  // nothing listens on port 1
-  });
-  const ui::ShellRegistration offlineRegistration(shell, offline, nullptr);
+  serverBase = "http://127.0.0.1:1/";  // nothing listens on port 1
   LogIn();
   ASSERT_EQ(shell.RecordedMessages().size(), 1u);
   EXPECT_EQ(shell.RecordedMessages()[0].message, "无法连接教务处系统，请检查网络后重试。");
