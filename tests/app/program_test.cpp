@@ -48,6 +48,24 @@ struct ScriptedServer {
   }
 };
 
+// Fills the login form and clicks its button.
+void LogInOn(FakeShell& shell, const Text& number, const Text& password) {
+  shell.SetText(Window::Login, "编辑框1", number);
+  shell.SetText(Window::Login, "编辑框2", password);
+  shell.Click(Window::Login, "按钮1");
+}
+
+// A program of its own on a fresh shell and server, for one row of a table: the login window is
+// loaded, and the server answers as the row sets it up.
+struct FreshRun {
+  FreshRun() { shell.LoadWindow(Window::Login); }
+
+  FakeShell shell;
+  ScriptedServer server;
+  Program program{shell, [this](const Text& path) { return server(path); }};
+  const ui::ShellRegistration registration{shell, program, nullptr};
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : program(shell, [this](const Text& path) { return server(path); }) {
@@ -61,9 +79,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   void LogIn(const Text& number = "2014000001", const Text& password = "secret") {
-    shell.SetText(Window::Login, "编辑框1", number);
-    shell.SetText(Window::Login, "编辑框2", password);
-    shell.Click(Window::Login, "按钮1");
+    LogInOn(shell, number, password);
   }
 
   Text Label(const char* name) const { return shell.GetText(Window::Grade, name); }
@@ -89,16 +105,11 @@ TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number + " / " + c.password);
-    FakeShell fresh;
-    ScriptedServer quiet;
-    quiet.loginAnswer = "您的密码不正确，请您重新输入！";
-    Program p(fresh, [&quiet](const Text& path) { return quiet(path); });
-    const ui::ShellRegistration registration(fresh, p, nullptr);
-    fresh.LoadWindow(Window::Login);
-    fresh.SetText(Window::Login, "编辑框1", c.number);
-    fresh.SetText(Window::Login, "编辑框2", c.password);
-    p.TryLogin();
-    EXPECT_EQ(quiet.requests.size(), c.wellFormed ? 1u : 0u);
+    FreshRun run;
+    FakeShell& fresh = run.shell;
+    run.server.loginAnswer = "您的密码不正确，请您重新输入！";
+    LogInOn(fresh, c.number, c.password);
+    EXPECT_EQ(run.server.requests.size(), c.wellFormed ? 1u : 0u);
     ASSERT_EQ(fresh.Messages().size(), 1u);
     if (c.wellFormed) {
       EXPECT_EQ(fresh.Messages()[0].text, "您的密码不正确，请您重新输入！");
@@ -127,15 +138,10 @@ TEST_F(ProgramTest, FailureAnswersShowTheirPhraseAndKeepTheLoginWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    FakeShell fresh;
-    ScriptedServer failing;
-    failing.loginAnswer = c.answer;
-    Program p(fresh, [&failing](const Text& path) { return failing(path); });
-    const ui::ShellRegistration registration(fresh, p, nullptr);
-    fresh.LoadWindow(Window::Login);
-    fresh.SetText(Window::Login, "编辑框1", "2014000001");
-    fresh.SetText(Window::Login, "编辑框2", "secret");
-    fresh.Click(Window::Login, "按钮1");
+    FreshRun run;
+    FakeShell& fresh = run.shell;
+    run.server.loginAnswer = c.answer;
+    LogInOn(fresh, "2014000001", "secret");
     ASSERT_EQ(fresh.Messages().size(), 1u);
     EXPECT_EQ(fresh.Messages()[0].text, c.message);
     EXPECT_EQ(fresh.Messages()[0].icon, 16);
@@ -216,24 +222,19 @@ TEST_F(ProgramTest, PageWithoutCoursesGivesTheBlankParagraphThenSaysSo) {
   };
   for (const Text& page : pages) {
     SCOPED_TRACE(page);
-    FakeShell fresh;
-    ScriptedServer answering;
-    answering.pages[kGradePath] = page;
-    Program p(fresh, [&answering](const Text& path) { return answering(path); });
-    const ui::ShellRegistration registration(fresh, p, nullptr);
+    FreshRun run;
+    FakeShell& fresh = run.shell;
+    run.server.pages[kGradePath] = page;
     bool windowShown = false;
     fresh.OnMessage(
         [&](const FakeShell::Message&) { windowShown = fresh.IsVisible(Window::Grade); });
-    fresh.LoadWindow(Window::Login);
-    fresh.SetText(Window::Login, "编辑框1", "2014000001");
-    fresh.SetText(Window::Login, "编辑框2", "secret");
-    fresh.Click(Window::Login, "按钮1");
+    LogInOn(fresh, "2014000001", "secret");
 
     EXPECT_TRUE(fresh.IsVisible(Window::Grade));
     EXPECT_EQ(fresh.ListRowCount(), 0);
     EXPECT_TRUE(fresh.IsSelectAllTicked());
     EXPECT_EQ(fresh.GetText(Window::Grade, "标签1"), "");
-    EXPECT_EQ(p.ReportText(), "<P><B>   </B></P>" + page);
+    EXPECT_EQ(run.program.ReportText(), "<P><B>   </B></P>" + page);
     ASSERT_EQ(fresh.Messages().size(), 1u);
     EXPECT_EQ(fresh.Messages()[0].text, "成绩页面中没有找到课程记录。");
     EXPECT_EQ(fresh.Messages()[0].icon, 64);
