@@ -198,7 +198,7 @@ bool CookiePathMatches(const Text& cookiePath, const Text& path) {
 }
 
 void CookieStore::Store(const Text& host, const Text& requestPath, const Text& setCookie,
-                        int64_t now) {
+                        int64_t now, bool secureChannel) {
   const std::string_view line = setCookie;
   const size_t semicolon = line.find(';');
   const std::string_view pair = line.substr(0, semicolon);
@@ -243,13 +243,19 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
     cookie.expires = *expires;
   }
 
+  // A channel anyone can read cannot set a Secure cookie: such a cookie would never go back over
+  // it, and in place of a plain one of its name it would cost that one (the login).
+  if (cookie.secure && !secureChannel) return;
+
   const auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
     return c.host == cookie.host && c.name == cookie.name;
   });
   const bool expired = Expired(cookie.expires, now);
   if (same != cookies_.end()) {
     if (expired) {
-      cookies_.erase(same);
+      // Ending the cookie of another path ends nothing held here: one answer may set the name for
+      // "/" and end it for "/app", and the login must outlive the second line.
+      if (same->path == cookie.path) cookies_.erase(same);
     } else {
       cookie.created = same->created;
       *same = std::move(cookie);

@@ -246,7 +246,8 @@ void CurlHttpClient::State::StoreCookies(Request& r) {
     const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
     begin = end + 2;
     if (StartsWithNoCase(line, "set-cookie:")) {
-      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds());
+      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds(),
+                       r.hop.secure);
     }
   }
 }
@@ -559,7 +560,8 @@ void CurlHttpClient::Close(HttpHandle handle) {
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
   const Text host = UrlHost(url, false);
   if (!IsHostName(host)) return;
-  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds());
+  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(),
+                        StartsWithNoCase(url, "https://"));
 }
 
 const CookieStore& CurlHttpClient::Cookies() const {

@@ -21,6 +21,7 @@ struct Stored {
   Text host;
   Text requestPath;
   Text setCookie;
+  bool overHttps = false;
 };
 
 struct StoreCase {
@@ -29,6 +30,7 @@ struct StoreCase {
   Text host;
   Text path;
   Text cookieLine;  // what the request carries at kNow
+  bool secureRequest = false;
 };
 
 class CookieStoreCases : public ::testing::TestWithParam<StoreCase> {};
@@ -36,8 +38,10 @@ class CookieStoreCases : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(CookieStoreCases, RequestCarries) {
   const StoreCase& c = GetParam();
   CookieStore store;
-  for (const Stored& s : c.stored) store.Store(s.host, s.requestPath, s.setCookie, kNow);
-  EXPECT_EQ(store.CookieLine(c.host, c.path, kNow), c.cookieLine);
+  for (const Stored& s : c.stored) {
+    store.Store(s.host, s.requestPath, s.setCookie, kNow, s.overHttps);
+  }
+  EXPECT_EQ(store.CookieLine(c.host, c.path, kNow, c.secureRequest), c.cookieLine);
 }
 
 const Text kHost = "127.0.0.1";
@@ -128,6 +132,18 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/sub/x",
               "sid=2"},
+    // One answer may set the login cookie for "/" and end the name for another path.
+    StoreCase{
+        "ending another path's cookie keeps the held one",
+        {{kHost, "/", "JSESSIONID=new; Path=/"}, {kHost, "/", "JSESSIONID=; Path=/app; Max-Age=0"}},
+        kHost,
+        "/grades",
+        "JSESSIONID=new"},
+    StoreCase{"ending the held cookie's own path removes it",
+              {{kHost, "/app/login", "sid=1"}, {kHost, "/", "sid=; Path=/app; Max-Age=0"}},
+              kHost,
+              "/app/x",
+              ""},
     StoreCase{"removal leaves the others",
               {{kHost, "/", "a=1"}, {kHost, "/", "b=2"}, {kHost, "/", "a=; Max-Age=0"}},
               kHost,
@@ -181,8 +197,29 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/",
               "a=b=c"},
-    StoreCase{
-        "secure goes with secure requests only", {{kHost, "/", "a=1; Secure"}}, kHost, "/", ""},
+    // Secure cookies: set over https only, sent over https only.
+    StoreCase{"secure goes with secure requests only",
+              {{kHost, "/", "a=1; Secure", true}},
+              kHost,
+              "/",
+              ""},
+    StoreCase{"secure set over https goes back over https",
+              {{kHost, "/", "a=1; Secure", true}},
+              kHost,
+              "/",
+              "a=1",
+              true},
+    StoreCase{"secure over http is ignored",
+              {{kHost, "/", "sid=x; Path=/"}, {kHost, "/", "sid=x; Path=/; Secure"}},
+              kHost,
+              "/",
+              "sid=x"},
+    StoreCase{"secure over http is ignored for https requests too",
+              {{kHost, "/", "a=1; Secure"}},
+              kHost,
+              "/",
+              "",
+              true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cookies, CookieStoreCases, ::testing::ValuesIn(kStoreCases),
