@@ -58,7 +58,10 @@ std::optional<int64_t> MaxAgeExpiry(std::string_view value, int64_t now) {
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
   const int64_t seconds = SaturatedNumber(digits);
   if (negative || seconds == 0) return std::numeric_limits<int64_t>::min();
-  return seconds > kNever - now ? kNever : now + seconds;
+  // A clock that failed says -1, so now may be below zero and kNever - now not a number: the sum
+  // itself is checked.
+  int64_t expiry = 0;
+  return __builtin_add_overflow(now, seconds, &expiry) ? kNever : expiry;
 }
 
 // The delimiters of a cookie date: every byte but controls other than tab, digits, ":",

@@ -29,8 +29,9 @@ struct StoreCase {
   std::vector<Stored> stored;
   Text host;
   Text path;
-  Text cookieLine;  // what the request carries at kNow
+  Text cookieLine;  // what the request carries at now
   bool secureRequest = false;
+  int64_t now = kNow;  // of every store and of the request
 };
 
 class CookieStoreCases : public ::testing::TestWithParam<StoreCase> {};
@@ -39,9 +40,9 @@ TEST_P(CookieStoreCases, RequestCarries) {
   const StoreCase& c = GetParam();
   CookieStore store;
   for (const Stored& s : c.stored) {
-    store.Store(s.host, s.requestPath, s.setCookie, kNow, s.overHttps);
+    store.Store(s.host, s.requestPath, s.setCookie, c.now, s.overHttps);
   }
-  EXPECT_EQ(store.CookieLine(c.host, c.path, kNow, c.secureRequest), c.cookieLine);
+  EXPECT_EQ(store.CookieLine(c.host, c.path, c.now, c.secureRequest), c.cookieLine);
 }
 
 const Text kHost = "127.0.0.1";
@@ -60,6 +61,14 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/",
               "JSESSIONID=abc"},
+    // std::time says -1 when the clock cannot be read.
+    StoreCase{"max-age huge when the clock failed",
+              {{kHost, "/", kSession + "; Max-Age=9223372036854775807"}},
+              kHost,
+              "/",
+              "JSESSIONID=abc",
+              false,
+              -1},
     StoreCase{"max-age not a number",
               {{kHost, "/", kSession + "; Max-Age=soon"}},
               kHost,
