@@ -478,9 +478,9 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   CURL* e = request->easy;
   State::Request* r = request.get();
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // Connections and host names stay for later requests, as long as the process runs.
+  // Connections and host-name lookups are shared by every request. A lookup lives libcurl's
+  // minute, not the process's life, so a server that moves is found again without a restart.
   curl_easy_setopt(e, CURLOPT_SHARE, state_->share);
-  curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
   curl_easy_setopt(e, CURLOPT_USERAGENT, client.agent.c_str());
   // No proxy from the environment: an empty proxy means a direct connection, and no host is
