@@ -25,14 +25,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-Text LowerHost(std::string_view host) {
-  Text lower(host);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // The path of a request less its query; "/" when it is empty or not absolute.
 std::string_view RequestPath(std::string_view path) {
   path = path.substr(0, path.find('?'));
@@ -128,6 +120,30 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+// One "; key=value" attribute after the name=value pair of a Set-Cookie value.
+struct Attribute {
+  std::string_view text;   // from its ";" up to the next one, as it stands
+  std::string_view key;    // trimmed
+  std::string_view value;  // trimmed; empty when there is no "="
+};
+
+// Calls visit with each attribute of line, in order.
+template <typename Visit>
+void ForEachAttribute(std::string_view line, Visit visit) {
+  size_t begin = line.find(';');
+  while (begin != std::string_view::npos) {
+    const size_t end = line.find(';', begin + 1);
+    Attribute attribute;
+    attribute.text = line.substr(begin, end == std::string_view::npos ? end : end - begin);
+    const std::string_view keyValue = attribute.text.substr(1);
+    const size_t is = keyValue.find('=');
+    attribute.key = Trim(keyValue.substr(0, is));
+    if (is != std::string_view::npos) attribute.value = Trim(keyValue.substr(is + 1));
+    visit(attribute);
+    begin = end;
+  }
+}
+
 }  // namespace
 
 bool ParseCookieDate(const Text& date, int64_t& seconds) {
@@ -168,23 +184,14 @@ bool ParseCookieDate(const Text& date, int64_t& seconds) {
 
 Text WithoutUnreadableExpiry(const Text& setCookie) {
   const std::string_view line = setCookie;
-  size_t end = line.find(';');
-  Text kept(line.substr(0, end));
-  while (end != std::string_view::npos) {
-    const size_t begin = end;
-    end = line.find(';', begin + 1);
-    const std::string_view attribute =
-        line.substr(begin, end == std::string_view::npos ? end : end - begin);
-    const size_t is = attribute.find('=');
-    const std::string_view key =
-        Trim(attribute.substr(1, is == std::string_view::npos ? is : is - 1));
-    const Text value(is == std::string_view::npos ? std::string_view()
-                                                  : Trim(attribute.substr(is + 1)));
+  Text kept(line.substr(0, line.find(';')));
+  ForEachAttribute(line, [&kept](const Attribute& a) {
     int64_t when = 0;
-    const bool unreadable = (EqualsNoCase(key, "expires") && !ParseCookieDate(value, when)) ||
-                            (EqualsNoCase(key, "max-age") && !MaxAgeExpiry(value, 0));
-    if (!unreadable) kept.append(attribute);
-  }
+    const bool unreadable =
+        (EqualsNoCase(a.key, "expires") && !ParseCookieDate(Text(a.value), when)) ||
+        (EqualsNoCase(a.key, "max-age") && !MaxAgeExpiry(a.value, 0));
+    if (!unreadable) kept.append(a.text);
+  });
   return kept;
 }
 
@@ -208,7 +215,7 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
   const size_t equals = pair.find('=');
   if (equals == std::string_view::npos) return;
   Cookie cookie;
-  cookie.host = LowerHost(host);
+  cookie.host = text::ToLower(host);
   cookie.name = Text(Trim(pair.substr(0, equals)));
   cookie.value = Text(Trim(pair.substr(equals + 1)));
   if (cookie.name.empty() || HasControlByte(cookie.name) || HasControlByte(cookie.value) ||
@@ -219,27 +226,18 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
 
   // The last valid one of each attribute counts; one that cannot be read counts as absent.
   std::optional<int64_t> maxAge, expires;
-  size_t begin = semicolon;
-  while (begin != std::string_view::npos) {
-    const size_t end = line.find(';', begin + 1);
-    const std::string_view attribute =
-        line.substr(begin + 1, end == std::string_view::npos ? end : end - begin - 1);
-    begin = end;
-    const size_t is = attribute.find('=');
-    const std::string_view key = Trim(attribute.substr(0, is));
-    const std::string_view value =
-        is == std::string_view::npos ? std::string_view() : Trim(attribute.substr(is + 1));
-    if (EqualsNoCase(key, "path")) {
-      cookie.path = value.starts_with('/') ? Text(value) : DefaultCookiePath(requestPath);
-    } else if (EqualsNoCase(key, "secure")) {
+  ForEachAttribute(line, [&](const Attribute& a) {
+    if (EqualsNoCase(a.key, "path")) {
+      cookie.path = a.value.starts_with('/') ? Text(a.value) : DefaultCookiePath(requestPath);
+    } else if (EqualsNoCase(a.key, "secure")) {
       cookie.secure = true;
-    } else if (EqualsNoCase(key, "max-age")) {
-      if (const std::optional<int64_t> expiry = MaxAgeExpiry(value, now)) maxAge = expiry;
-    } else if (EqualsNoCase(key, "expires")) {
+    } else if (EqualsNoCase(a.key, "max-age")) {
+      if (const std::optional<int64_t> expiry = MaxAgeExpiry(a.value, now)) maxAge = expiry;
+    } else if (EqualsNoCase(a.key, "expires")) {
       int64_t when = 0;
-      if (ParseCookieDate(Text(value), when)) expires = when;
+      if (ParseCookieDate(Text(a.value), when)) expires = when;
     }
-  }
+  });
   if (maxAge) {
     cookie.expires = *maxAge;
   } else if (expires) {
@@ -291,7 +289,7 @@ void CookieStore::MakeRoom(const Text& host, int64_t now) {
 }
 
 Text CookieStore::CookieLine(const Text& host, const Text& path, int64_t now, bool secure) const {
-  const Text lowerHost = LowerHost(host);
+  const Text lowerHost = text::ToLower(host);
   const Text requestPath(RequestPath(path));
   std::vector<const Cookie*> sent;
   for (const Cookie& c : cookies_) {
