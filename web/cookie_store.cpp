@@ -14,6 +14,7 @@ using text::Text;
 namespace {
 
 constexpr size_t kMaxCookieBytes = 4096;
+constexpr size_t kMaxAttributeBytes = 1024;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 // Whether a cookie of that expiry is gone at now; kNever never is.
@@ -227,6 +228,8 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
   // The last valid one of each attribute counts; one that cannot be read counts as absent.
   std::optional<int64_t> maxAge, expires;
   ForEachAttribute(line, [&](const Attribute& a) {
+    // As browsers do: an attribute value that long is no attribute, and no path for the store.
+    if (a.value.size() > kMaxAttributeBytes) return;
     if (EqualsNoCase(a.key, "path")) {
       cookie.path = a.value.starts_with('/') ? Text(a.value) : DefaultCookiePath(requestPath);
     } else if (EqualsNoCase(a.key, "secure")) {

@@ -30,7 +30,8 @@ class CookieStore {
   // Files the cookie of one Set-Cookie value ("name=value; Path=/; Max-Age=60") that an answer to
   // a request for requestPath on host gave, at now (seconds since the epoch), over a secure
   // channel (https) or not. A value without "=", with an empty name, a control byte, or name and
-  // value beyond 4096 bytes is ignored, and so is a Secure cookie that came over plain http.
+  // value beyond 4096 bytes is ignored, and so is a Secure cookie that came over plain http; an
+  // attribute whose value passes 1024 bytes is ignored as if absent.
   void Store(const text::Text& host, const text::Text& requestPath, const text::Text& setCookie,
              int64_t now, bool secureChannel = false);
 
