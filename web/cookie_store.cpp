@@ -262,32 +262,35 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
       if (same->path == cookie.path) cookies_.erase(same);
     } else {
       cookie.created = same->created;
+      cookie.lastStored = stored_++;
       *same = std::move(cookie);
     }
     return;
   }
   if (expired) return;
   MakeRoom(cookie.host, now);
-  cookie.created = stored_++;
+  cookie.created = cookie.lastStored = stored_++;
   cookies_.push_back(std::move(cookie));
 }
 
 void CookieStore::MakeRoom(const Text& host, int64_t now) {
   std::erase_if(cookies_, [now](const Cookie& c) { return Expired(c.expires, now); });
-  const auto dropOldest = [this](auto belongs) {
-    auto oldest = cookies_.end();
+  const auto dropStalest = [this](auto belongs) {
+    auto stalest = cookies_.end();
     for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
-      if (belongs(*it) && (oldest == cookies_.end() || it->created < oldest->created)) oldest = it;
+      if (belongs(*it) && (stalest == cookies_.end() || it->lastStored < stalest->lastStored)) {
+        stalest = it;
+      }
     }
-    if (oldest != cookies_.end()) cookies_.erase(oldest);
+    if (stalest != cookies_.end()) cookies_.erase(stalest);
   };
   const auto ofHost = [&host](const Cookie& c) { return c.host == host; };
   while (static_cast<size_t>(std::count_if(cookies_.begin(), cookies_.end(), ofHost)) >=
          kMaxPerHost) {
-    dropOldest(ofHost);
+    dropStalest(ofHost);
   }
   while (cookies_.size() >= kMaxCookies) {
-    dropOldest([](const Cookie&) { return true; });
+    dropStalest([](const Cookie&) { return true; });
   }
 }
 

@@ -45,7 +45,8 @@ class CookieStore {
   // How many cookies the store holds, expired ones included until a store drops them.
   std::size_t Size() const { return cookies_.size(); }
 
-  // At most this many cookies per host and in all; beyond, the oldest stored goes first.
+  // At most this many cookies per host and in all; beyond, the one stored least recently goes
+  // first, so the login cookie every answer sets again stays.
   static constexpr std::size_t kMaxPerHost = 50;
   static constexpr std::size_t kMaxCookies = 3000;
 
@@ -57,7 +58,8 @@ class CookieStore {
     text::Text path;
     int64_t expires = INT64_MAX;  // seconds since the epoch; INT64_MAX: never (within the process)
     bool secure = false;
-    uint64_t created = 0;  // the order of first storing, kept when a cookie is replaced
+    uint64_t created = 0;     // the order of first storing, kept when a cookie is replaced
+    uint64_t lastStored = 0;  // the order of the latest storing, which eviction goes by
   };
   void MakeRoom(const text::Text& host, int64_t now);
 

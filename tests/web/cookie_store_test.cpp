@@ -265,20 +265,21 @@ TEST(CookieStore, ExpiryComesWithTime) {
   EXPECT_EQ(store.CookieLine("h", "/", kNow, true), "session=3; late=4");
 }
 
-TEST(CookieStore, HoldsABoundedNumberDroppingTheOldestFirst) {
+TEST(CookieStore, HoldsABoundedNumberDroppingTheStalestFirst) {
   CookieStore store;
+  // The login cookie comes first and every answer sets it again, among many others.
+  store.Store("h", "/", "JSESSIONID=x", kNow);
   for (size_t i = 0; i < CookieStore::kMaxPerHost + 5; ++i) {
     // Appended, not "c" + std::to_string(i): GCC 12 at -O3 warns falsely (-Wrestrict) there.
     store.Store("h", "/", Text("c").append(std::to_string(i)).append("=1"), kNow);
+    store.Store("h", "/", "JSESSIONID=x", kNow);
   }
   EXPECT_EQ(store.Size(), CookieStore::kMaxPerHost);
+  // The refreshed login cookie stays, in its first place; the least recently stored went.
   const Text line = store.CookieLine("h", "/", kNow);
-  EXPECT_EQ(line.find("c4="), Text::npos);
-  EXPECT_TRUE(line.starts_with("c5=1; ")) << line;
+  EXPECT_TRUE(line.starts_with("JSESSIONID=x; c6=1; ")) << line;
+  EXPECT_EQ(line.find("c5="), Text::npos) << line;
   EXPECT_TRUE(line.ends_with("c54=1")) << line;
-  // A replaced cookie keeps its place; the session cookie stored last survives the overflow.
-  store.Store("h", "/", "JSESSIONID=x", kNow);
-  EXPECT_NE(store.CookieLine("h", "/", kNow).find("JSESSIONID=x"), Text::npos);
 }
 
 TEST(CookieStore, DatesAsTheWebWritesThem) {
