@@ -179,26 +179,38 @@ void CookiePassSeeds() {
   }
 }
 
-// Pieces of the cookie store's input: an operation byte, then for a store the Set-Cookie value.
+// Pieces of the cookie store's input: an operation byte, then for a store the Set-Cookie value
+// (after the 8 date bytes of a dated store). Bit 0x40 is https, bit 0x80 the host in capitals.
 void CookieStoreSeeds() {
-  const auto store = [](int host, int path, const Text& line) {
-    return Text(1, static_cast<char>(1 + 4 * host + 16 * path)) + line;
+  constexpr int kHttps = 0x40, kCapitals = 0x80;
+  const auto op = [](int kind, int host, int path, int flags) {
+    return Text(1, static_cast<char>(kind + 4 * host + 16 * path + flags));
   };
-  const auto request = [](int host, int path) {
-    return Text(1, static_cast<char>(2 + 4 * host + 16 * path));
+  const auto store = [&](int host, int path, const Text& line, int flags = 0) {
+    return op(0, host, path, flags) + line;
   };
-  const auto wait = [](int step) { return Text(1, static_cast<char>(3 + 4 * step)); };
+  // Form 0 (Wed, 09 Jun 2021 11:18:14 GMT): form and weekday, day, month from 0, the year less
+  // 1590 in two bytes, hour, minute, second.
+  const auto dated = [&](int host, int path, const Text& line, int flags = 0) {
+    const unsigned char date[] = {9, 9, 5, 1, 175, 11, 18, 14};
+    return op(1, host, path, flags) + Text(reinterpret_cast<const char*>(date), sizeof date) + line;
+  };
+  const auto request = [&](int host, int path, int flags = 0) { return op(2, host, path, flags); };
+  const auto wait = [&](int step) { return op(3, step & 3, step >> 2, 0); };
   const std::vector<std::vector<Text>> sessions = {
       {store(0, 1, "JSESSIONID=A1B2C3; Path=/"), request(0, 2), request(1, 0)},
       {store(0, 1, "JSESSIONID=A1B2C3; Path=/; Max-Age=99999999999999999999"), wait(7),
        request(0, 0)},
       {store(2, 2, "sid=1"), store(2, 2, "other=2; Path=/sub; Max-Age=60"), wait(3), request(2, 2),
        wait(2), request(2, 3)},
-      {store(0, 0, "a=1; Expires=Wed, 09 Jun 2021 11:18:14 GMT"), store(0, 0, "b=2; Max-Age=soon"),
-       wait(3), request(0, 0), store(0, 0, "a=; Max-Age=0"), request(0, 0),
-       store(1, 0, "a=3; Domain=localhost"), request(1, 0)},
-      {store(0, 0, "x=1; Expires=Fri, 31 Dec 9999 23:59:59 GMT; Max-Age=-1"),
-       store(0, 0, "y=2; Secure"), wait(7), request(0, 0)},
+      {dated(0, 0, "a=1"), store(0, 0, "b=2; Max-Age=soon"), wait(3), request(0, 0),
+       store(0, 0, "a=; Max-Age=0"), request(0, 0), store(1, 0, "a=3; Domain=localhost"),
+       request(1, 0)},
+      {dated(0, 0, "x=1; Max-Age=-1"), store(0, 0, "y=2; Secure", kHttps), wait(7),
+       request(0, 0, kHttps)},
+      {store(2, 0, "JSESSIONID=new; Path=/", kCapitals),
+       store(2, 0, "JSESSIONID=; Path=/app; Max-Age=0"),
+       store(2, 0, "JSESSIONID=new; Path=/; Secure"), request(2, 0, kCapitals)},
   };
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     Write("fuzz_cookie_store", "session_" + std::to_string(i + 1), Pieces(sessions[i]));

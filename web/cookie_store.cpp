@@ -14,6 +14,7 @@ using text::Text;
 namespace {
 
 constexpr size_t kMaxCookieBytes = 4096;
+constexpr size_t kMaxAttributeBytes = 1024;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 // Whether a cookie of that expiry is gone at now; kNever never is.
@@ -23,14 +24,6 @@ bool Expired(int64_t expires, int64_t now) {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-Text LowerHost(std::string_view host) {
-  Text lower(host);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
 }
 
 // The path of a request less its query; "/" when it is empty or not absolute.
@@ -58,7 +51,10 @@ std::optional<int64_t> MaxAgeExpiry(std::string_view value, int64_t now) {
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
   const int64_t seconds = SaturatedNumber(digits);
   if (negative || seconds == 0) return std::numeric_limits<int64_t>::min();
-  return seconds > kNever - now ? kNever : now + seconds;
+  // A clock that failed says -1, so now may be below zero and kNever - now not a number: the sum
+  // itself is checked.
+  int64_t expiry = 0;
+  return __builtin_add_overflow(now, seconds, &expiry) ? kNever : expiry;
 }
 
 // The delimiters of a cookie date: every byte but controls other than tab, digits, ":",
@@ -125,6 +121,30 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+// One "; key=value" attribute after the name=value pair of a Set-Cookie value.
+struct Attribute {
+  std::string_view text;   // from its ";" up to the next one, as it stands
+  std::string_view key;    // trimmed
+  std::string_view value;  // trimmed; empty when there is no "="
+};
+
+// Calls visit with each attribute of line, in order.
+template <typename Visit>
+void ForEachAttribute(std::string_view line, Visit visit) {
+  size_t begin = line.find(';');
+  while (begin != std::string_view::npos) {
+    const size_t end = line.find(';', begin + 1);
+    Attribute attribute;
+    attribute.text = line.substr(begin, end == std::string_view::npos ? end : end - begin);
+    const std::string_view keyValue = attribute.text.substr(1);
+    const size_t is = keyValue.find('=');
+    attribute.key = Trim(keyValue.substr(0, is));
+    if (is != std::string_view::npos) attribute.value = Trim(keyValue.substr(is + 1));
+    visit(attribute);
+    begin = end;
+  }
+}
+
 }  // namespace
 
 bool ParseCookieDate(const Text& date, int64_t& seconds) {
@@ -165,23 +185,14 @@ bool ParseCookieDate(const Text& date, int64_t& seconds) {
 
 Text WithoutUnreadableExpiry(const Text& setCookie) {
   const std::string_view line = setCookie;
-  size_t end = line.find(';');
-  Text kept(line.substr(0, end));
-  while (end != std::string_view::npos) {
-    const size_t begin = end;
-    end = line.find(';', begin + 1);
-    const std::string_view attribute =
-        line.substr(begin, end == std::string_view::npos ? end : end - begin);
-    const size_t is = attribute.find('=');
-    const std::string_view key =
-        Trim(attribute.substr(1, is == std::string_view::npos ? is : is - 1));
-    const Text value(is == std::string_view::npos ? std::string_view()
-                                                  : Trim(attribute.substr(is + 1)));
+  Text kept(line.substr(0, line.find(';')));
+  ForEachAttribute(line, [&kept](const Attribute& a) {
     int64_t when = 0;
-    const bool unreadable = (EqualsNoCase(key, "expires") && !ParseCookieDate(value, when)) ||
-                            (EqualsNoCase(key, "max-age") && !MaxAgeExpiry(value, 0));
-    if (!unreadable) kept.append(attribute);
-  }
+    const bool unreadable =
+        (EqualsNoCase(a.key, "expires") && !ParseCookieDate(Text(a.value), when)) ||
+        (EqualsNoCase(a.key, "max-age") && !MaxAgeExpiry(a.value, 0));
+    if (!unreadable) kept.append(a.text);
+  });
   return kept;
 }
 
@@ -198,14 +209,14 @@ bool CookiePathMatches(const Text& cookiePath, const Text& path) {
 }
 
 void CookieStore::Store(const Text& host, const Text& requestPath, const Text& setCookie,
-                        int64_t now) {
+                        int64_t now, bool secureChannel) {
   const std::string_view line = setCookie;
   const size_t semicolon = line.find(';');
   const std::string_view pair = line.substr(0, semicolon);
   const size_t equals = pair.find('=');
   if (equals == std::string_view::npos) return;
   Cookie cookie;
-  cookie.host = LowerHost(host);
+  cookie.host = text::ToLower(host);
   cookie.name = Text(Trim(pair.substr(0, equals)));
   cookie.value = Text(Trim(pair.substr(equals + 1)));
   if (cookie.name.empty() || HasControlByte(cookie.name) || HasControlByte(cookie.value) ||
@@ -216,32 +227,29 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
 
   // The last valid one of each attribute counts; one that cannot be read counts as absent.
   std::optional<int64_t> maxAge, expires;
-  size_t begin = semicolon;
-  while (begin != std::string_view::npos) {
-    const size_t end = line.find(';', begin + 1);
-    const std::string_view attribute =
-        line.substr(begin + 1, end == std::string_view::npos ? end : end - begin - 1);
-    begin = end;
-    const size_t is = attribute.find('=');
-    const std::string_view key = Trim(attribute.substr(0, is));
-    const std::string_view value =
-        is == std::string_view::npos ? std::string_view() : Trim(attribute.substr(is + 1));
-    if (EqualsNoCase(key, "path")) {
-      cookie.path = value.starts_with('/') ? Text(value) : DefaultCookiePath(requestPath);
-    } else if (EqualsNoCase(key, "secure")) {
+  ForEachAttribute(line, [&](const Attribute& a) {
+    // As browsers do: an attribute value that long is no attribute, and no path for the store.
+    if (a.value.size() > kMaxAttributeBytes) return;
+    if (EqualsNoCase(a.key, "path")) {
+      cookie.path = a.value.starts_with('/') ? Text(a.value) : DefaultCookiePath(requestPath);
+    } else if (EqualsNoCase(a.key, "secure")) {
       cookie.secure = true;
-    } else if (EqualsNoCase(key, "max-age")) {
-      if (const std::optional<int64_t> expiry = MaxAgeExpiry(value, now)) maxAge = expiry;
-    } else if (EqualsNoCase(key, "expires")) {
+    } else if (EqualsNoCase(a.key, "max-age")) {
+      if (const std::optional<int64_t> expiry = MaxAgeExpiry(a.value, now)) maxAge = expiry;
+    } else if (EqualsNoCase(a.key, "expires")) {
       int64_t when = 0;
-      if (ParseCookieDate(Text(value), when)) expires = when;
+      if (ParseCookieDate(Text(a.value), when)) expires = when;
     }
-  }
+  });
   if (maxAge) {
     cookie.expires = *maxAge;
   } else if (expires) {
     cookie.expires = *expires;
   }
+
+  // A channel anyone can read cannot set a Secure cookie: such a cookie would never go back over
+  // it, and in place of a plain one of its name it would cost that one (the login).
+  if (cookie.secure && !secureChannel) return;
 
   const auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
     return c.host == cookie.host && c.name == cookie.name;
@@ -249,40 +257,45 @@ void CookieStore::Store(const Text& host, const Text& requestPath, const Text& s
   const bool expired = Expired(cookie.expires, now);
   if (same != cookies_.end()) {
     if (expired) {
-      cookies_.erase(same);
+      // Ending the cookie of another path ends nothing held here: one answer may set the name for
+      // "/" and end it for "/app", and the login must outlive the second line.
+      if (same->path == cookie.path) cookies_.erase(same);
     } else {
       cookie.created = same->created;
+      cookie.lastStored = stored_++;
       *same = std::move(cookie);
     }
     return;
   }
   if (expired) return;
   MakeRoom(cookie.host, now);
-  cookie.created = stored_++;
+  cookie.created = cookie.lastStored = stored_++;
   cookies_.push_back(std::move(cookie));
 }
 
 void CookieStore::MakeRoom(const Text& host, int64_t now) {
   std::erase_if(cookies_, [now](const Cookie& c) { return Expired(c.expires, now); });
-  const auto dropOldest = [this](auto belongs) {
-    auto oldest = cookies_.end();
+  const auto dropStalest = [this](auto belongs) {
+    auto stalest = cookies_.end();
     for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
-      if (belongs(*it) && (oldest == cookies_.end() || it->created < oldest->created)) oldest = it;
+      if (belongs(*it) && (stalest == cookies_.end() || it->lastStored < stalest->lastStored)) {
+        stalest = it;
+      }
     }
-    if (oldest != cookies_.end()) cookies_.erase(oldest);
+    if (stalest != cookies_.end()) cookies_.erase(stalest);
   };
   const auto ofHost = [&host](const Cookie& c) { return c.host == host; };
   while (static_cast<size_t>(std::count_if(cookies_.begin(), cookies_.end(), ofHost)) >=
          kMaxPerHost) {
-    dropOldest(ofHost);
+    dropStalest(ofHost);
   }
   while (cookies_.size() >= kMaxCookies) {
-    dropOldest([](const Cookie&) { return true; });
+    dropStalest([](const Cookie&) { return true; });
   }
 }
 
 Text CookieStore::CookieLine(const Text& host, const Text& path, int64_t now, bool secure) const {
-  const Text lowerHost = LowerHost(host);
+  const Text lowerHost = text::ToLower(host);
   const Text requestPath(RequestPath(path));
   std::vector<const Cookie*> sent;
   for (const Cookie& c : cookies_) {

@@ -3,7 +3,9 @@
 //
 // One cookie per host and name: a cookie belongs to the host that set it, exactly (no Domain
 // attribute widens it, so a request to "localhost" never carries a cookie of "127.0.0.1"), and
-// storing a cookie replaces or removes the one of that host and name and touches nothing else.
+// storing a cookie replaces the one of that host and name and touches nothing else, so a request
+// carries each name once. An expired line removes that cookie only when its path is the held
+// cookie's own: the end of "sid" for "/app" leaves the "sid" of "/" alone.
 //
 // Expiry follows the cookie rules of the web (RFC 6265): Max-Age wins over Expires; a Max-Age of
 // zero or less, or an Expires date already past, removes the cookie; a Max-Age or Expires that
@@ -26,10 +28,12 @@ namespace web {
 class CookieStore {
  public:
   // Files the cookie of one Set-Cookie value ("name=value; Path=/; Max-Age=60") that an answer to
-  // a request for requestPath on host gave, at now (seconds since the epoch). A value without
-  // "=", with an empty name, a control byte, or name and value beyond 4096 bytes is ignored.
+  // a request for requestPath on host gave, at now (seconds since the epoch), over a secure
+  // channel (https) or not. A value without "=", with an empty name, a control byte, or name and
+  // value beyond 4096 bytes is ignored, and so is a Secure cookie that came over plain http; an
+  // attribute whose value passes 1024 bytes is ignored as if absent.
   void Store(const text::Text& host, const text::Text& requestPath, const text::Text& setCookie,
-             int64_t now);
+             int64_t now, bool secureChannel = false);
 
   // The value of the Cookie line a request for path (its query is ignored) on host carries at
   // now: "name=value" of every live cookie of the host whose path matches, joined by "; ",
@@ -41,7 +45,8 @@ class CookieStore {
   // How many cookies the store holds, expired ones included until a store drops them.
   std::size_t Size() const { return cookies_.size(); }
 
-  // At most this many cookies per host and in all; beyond, the oldest stored goes first.
+  // At most this many cookies per host and in all; beyond, the one stored least recently goes
+  // first, so the login cookie every answer sets again stays.
   static constexpr std::size_t kMaxPerHost = 50;
   static constexpr std::size_t kMaxCookies = 3000;
 
@@ -53,7 +58,8 @@ class CookieStore {
     text::Text path;
     int64_t expires = INT64_MAX;  // seconds since the epoch; INT64_MAX: never (within the process)
     bool secure = false;
-    uint64_t created = 0;  // the order of first storing, kept when a cookie is replaced
+    uint64_t created = 0;     // the order of first storing, kept when a cookie is replaced
+    uint64_t lastStored = 0;  // the order of the latest storing, which eviction goes by
   };
   void MakeRoom(const text::Text& host, int64_t now);
 

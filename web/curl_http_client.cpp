@@ -246,7 +246,8 @@ void CurlHttpClient::State::StoreCookies(Request& r) {
     const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
     begin = end + 2;
     if (StartsWithNoCase(line, "set-cookie:")) {
-      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds());
+      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds(),
+                       r.hop.secure);
     }
   }
 }
@@ -477,9 +478,9 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   CURL* e = request->easy;
   State::Request* r = request.get();
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // Connections and host names stay for later requests, as long as the process runs.
+  // Connections and host-name lookups are shared by every request. A lookup lives libcurl's
+  // minute, not the process's life, so a server that moves is found again without a restart.
   curl_easy_setopt(e, CURLOPT_SHARE, state_->share);
-  curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, -1L);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
   curl_easy_setopt(e, CURLOPT_USERAGENT, client.agent.c_str());
   // No proxy from the environment: an empty proxy means a direct connection, and no host is
@@ -559,7 +560,8 @@ void CurlHttpClient::Close(HttpHandle handle) {
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
   const Text host = UrlHost(url, false);
   if (!IsHostName(host)) return;
-  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds());
+  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(),
+                        StartsWithNoCase(url, "https://"));
 }
 
 const CookieStore& CurlHttpClient::Cookies() const {

@@ -1,16 +1,15 @@
 // The cases every client must pass, against the loopback server of raw_http_server.h: the login
-// cookie on every later page (whatever its expiry says), redirects with the Referer kept at home
-// and after a POST, the limits, methods and failures, one kept-alive connection for a session,
-// a connection the server closed opened again, and the end of the program overtaking a stalled
-// request.
+// cookie on every later page (whatever its expiry says) and on the hop after the redirect that
+// set it, redirects with the Referer kept at home and after a POST, the limits, methods and
+// failures, one kept-alive connection for a session, a connection the server closed opened again,
+// and the end of the program overtaking a stalled request.
 #include "client_exchange_cases.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <string>
-#include <thread>
 
 #include "raw_http_server.h"
 #include "web/event_pump.h"
@@ -172,18 +171,44 @@ TEST_F(ClientExchange, ASessionRidesOneKeptAliveConnection) {
 }
 
 TEST_F(ClientExchange, AConnectionTheServerClosedIsOpenedAgain) {
-  // Each answer keeps the connection, then the server closes it while the client is idle.
-  RawHttpServer server([](const std::string&) {
-    Script script = KeptAnswer("HTTP/1.1 200 OK", "", "page");
-    script.push_back(Pause(100));
-    script.push_back(CloseConnection());
-    return script;
+  // The first answer keeps the connection; the next request on it finds the server gone (it
+  // closes without a word), so the client opens another connection and asks again.
+  std::atomic<int> served{0};
+  RawHttpServer server([&served](const std::string&) {
+    switch (++served) {
+      case 1:
+        return KeptAnswer("HTTP/1.1 200 OK", "", "page a");
+      case 2:
+        return Script{CloseConnection()};
+      default:
+        return Ok("page b");
+    }
   });
-  EXPECT_EQ(Exchange(server.Base() + "a").data, "page");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(Exchange(server.Base() + "b").data, "page");
-  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(Exchange(server.Base() + "a").data, "page a");
+  EXPECT_EQ(Exchange(server.Base() + "b").data, "page b");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_THAT(requests[1], StartsWith("GET /b HTTP/1.1\r\n"));
+  EXPECT_THAT(requests[2], StartsWith("GET /b HTTP/1.1\r\n"));
   EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST_F(ClientExchange, ACookieSetByARedirectGoesWithTheNextHop) {
+  // The login answers with its cookie and a redirect to the main page, which must know the
+  // student; after a POST as after a GET.
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do") || request.starts_with("POST /loginAction.do")) {
+      return Answer("HTTP/1.1 302 Found",
+                    "Set-Cookie: JSESSIONID=hop; Path=/\r\nLocation: /main.do\r\n", "");
+    }
+    return Ok(request.find("Cookie: JSESSIONID=hop\r\n") != std::string::npos ? "main page"
+                                                                              : "login first");
+  });
+  for (const char* method : {"GET", "POST"}) {
+    SCOPED_TRACE(method);
+    client_ = ClientUnderTest();
+    EXPECT_EQ(Exchange(server.Base() + kSession[0], method, "zjh=2020110101").data, "main page");
+  }
 }
 
 TEST_F(ClientExchange, ARedirectAfterAPostGoesOnAsAGetWithoutTheBodysLines) {

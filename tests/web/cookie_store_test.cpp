@@ -21,6 +21,7 @@ struct Stored {
   Text host;
   Text requestPath;
   Text setCookie;
+  bool overHttps = false;
 };
 
 struct StoreCase {
@@ -28,7 +29,9 @@ struct StoreCase {
   std::vector<Stored> stored;
   Text host;
   Text path;
-  Text cookieLine;  // what the request carries at kNow
+  Text cookieLine;  // what the request carries at now
+  bool secureRequest = false;
+  int64_t now = kNow;  // of every store and of the request
 };
 
 class CookieStoreCases : public ::testing::TestWithParam<StoreCase> {};
@@ -36,8 +39,10 @@ class CookieStoreCases : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(CookieStoreCases, RequestCarries) {
   const StoreCase& c = GetParam();
   CookieStore store;
-  for (const Stored& s : c.stored) store.Store(s.host, s.requestPath, s.setCookie, kNow);
-  EXPECT_EQ(store.CookieLine(c.host, c.path, kNow), c.cookieLine);
+  for (const Stored& s : c.stored) {
+    store.Store(s.host, s.requestPath, s.setCookie, c.now, s.overHttps);
+  }
+  EXPECT_EQ(store.CookieLine(c.host, c.path, c.now, c.secureRequest), c.cookieLine);
 }
 
 const Text kHost = "127.0.0.1";
@@ -56,6 +61,14 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/",
               "JSESSIONID=abc"},
+    // std::time says -1 when the clock cannot be read.
+    StoreCase{"max-age huge when the clock failed",
+              {{kHost, "/", kSession + "; Max-Age=9223372036854775807"}},
+              kHost,
+              "/",
+              "JSESSIONID=abc",
+              false,
+              -1},
     StoreCase{"max-age not a number",
               {{kHost, "/", kSession + "; Max-Age=soon"}},
               kHost,
@@ -128,6 +141,18 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/sub/x",
               "sid=2"},
+    // One answer may set the login cookie for "/" and end the name for another path.
+    StoreCase{
+        "ending another path's cookie keeps the held one",
+        {{kHost, "/", "JSESSIONID=new; Path=/"}, {kHost, "/", "JSESSIONID=; Path=/app; Max-Age=0"}},
+        kHost,
+        "/grades",
+        "JSESSIONID=new"},
+    StoreCase{"ending the held cookie's own path removes it",
+              {{kHost, "/app/login", "sid=1"}, {kHost, "/", "sid=; Path=/app; Max-Age=0"}},
+              kHost,
+              "/app/x",
+              ""},
     StoreCase{"removal leaves the others",
               {{kHost, "/", "a=1"}, {kHost, "/", "b=2"}, {kHost, "/", "a=; Max-Age=0"}},
               kHost,
@@ -176,13 +201,44 @@ const StoreCase kStoreCases[] = {
               kHost,
               "/",
               "a=1"},
+    StoreCase{"an attribute beyond 1024 bytes is ignored",
+              {{kHost, "/", Text(kSession).append("; Path=/").append(1100, 'x')}},
+              kHost,
+              "/",
+              "JSESSIONID=abc"},
+    StoreCase{"an attribute of 1024 bytes counts",
+              {{kHost, "/", Text(kSession).append("; Path=/").append(1023, 'x')}},
+              kHost,
+              "/",
+              ""},
     StoreCase{"value with equals signs and spaces",
               {{kHost, "/", " a = b=c ; Path=/"}},
               kHost,
               "/",
               "a=b=c"},
-    StoreCase{
-        "secure goes with secure requests only", {{kHost, "/", "a=1; Secure"}}, kHost, "/", ""},
+    // Secure cookies: set over https only, sent over https only.
+    StoreCase{"secure goes with secure requests only",
+              {{kHost, "/", "a=1; Secure", true}},
+              kHost,
+              "/",
+              ""},
+    StoreCase{"secure set over https goes back over https",
+              {{kHost, "/", "a=1; Secure", true}},
+              kHost,
+              "/",
+              "a=1",
+              true},
+    StoreCase{"secure over http is ignored",
+              {{kHost, "/", "sid=x; Path=/"}, {kHost, "/", "sid=x; Path=/; Secure"}},
+              kHost,
+              "/",
+              "sid=x"},
+    StoreCase{"secure over http is ignored for https requests too",
+              {{kHost, "/", "a=1; Secure"}},
+              kHost,
+              "/",
+              "",
+              true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cookies, CookieStoreCases, ::testing::ValuesIn(kStoreCases),
@@ -209,20 +265,21 @@ TEST(CookieStore, ExpiryComesWithTime) {
   EXPECT_EQ(store.CookieLine("h", "/", kNow, true), "session=3; late=4");
 }
 
-TEST(CookieStore, HoldsABoundedNumberDroppingTheOldestFirst) {
+TEST(CookieStore, HoldsABoundedNumberDroppingTheStalestFirst) {
   CookieStore store;
+  // The login cookie comes first and every answer sets it again, among many others.
+  store.Store("h", "/", "JSESSIONID=x", kNow);
   for (size_t i = 0; i < CookieStore::kMaxPerHost + 5; ++i) {
     // Appended, not "c" + std::to_string(i): GCC 12 at -O3 warns falsely (-Wrestrict) there.
     store.Store("h", "/", Text("c").append(std::to_string(i)).append("=1"), kNow);
+    store.Store("h", "/", "JSESSIONID=x", kNow);
   }
   EXPECT_EQ(store.Size(), CookieStore::kMaxPerHost);
+  // The refreshed login cookie stays, in its first place; the least recently stored went.
   const Text line = store.CookieLine("h", "/", kNow);
-  EXPECT_EQ(line.find("c4="), Text::npos);
-  EXPECT_TRUE(line.starts_with("c5=1; ")) << line;
+  EXPECT_TRUE(line.starts_with("JSESSIONID=x; c6=1; ")) << line;
+  EXPECT_EQ(line.find("c5="), Text::npos) << line;
   EXPECT_TRUE(line.ends_with("c54=1")) << line;
-  // A replaced cookie keeps its place; the session cookie stored last survives the overflow.
-  store.Store("h", "/", "JSESSIONID=x", kNow);
-  EXPECT_NE(store.CookieLine("h", "/", kNow).find("JSESSIONID=x"), Text::npos);
 }
 
 TEST(CookieStore, DatesAsTheWebWritesThem) {
