@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "export/save_failure_reasons.h"
 #include "export/save_file.h"
 
 namespace report {
@@ -15,11 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using text::Text;
 
-// The student reads these after "保存失败：".
-const Text kReadOnlyFile = "文件为只读";
-const Text kFolderRefusesNewFiles = "文件夹不允许新建文件";
-const Text kFolderMissing = "文件夹不存在";
-
 Text FailureReason(int error) {
   switch (error) {
     case ENOSPC:
@@ -27,12 +23,12 @@ Text FailureReason(int error) {
       return "磁盘空间不足";
     case ENOENT:
     case ENOTDIR:
-      return kFolderMissing;
+      return Text(kFolderMissing);
     case EACCES:
     case EPERM:
       return "没有写入权限";
     case EROFS:
-      return "磁盘为只读";
+      return Text(kDiskReadOnly);
     case EISDIR:
       return "所选路径是一个文件夹";
     case EFBIG:
@@ -54,10 +50,10 @@ Text FolderFailure(const fs::path& folder, int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-      return kFolderRefusesNewFiles;
+      return Text(kFolderRefusesNewFiles);
     case ENOENT:
     case ENOTDIR:
-      return isFolder ? kFolderRefusesNewFiles : kFolderMissing;
+      return Text(isFolder ? kFolderRefusesNewFiles : kFolderMissing);
     default:
       return FailureReason(error);
   }
@@ -67,10 +63,10 @@ Text FolderFailure(const fs::path& folder, int error) {
 // itself, as root would write it all the same), or one the system refuses to open for writing
 // (permission, an immutable file, a read-only disk). nullopt when it can be written.
 std::optional<Text> ReadOnlyReason(const fs::path& file, const struct stat& info) {
-  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kReadOnlyFile;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Text(kReadOnlyFile);
   if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
   if (errno == EROFS) return FailureReason(EROFS);
-  return kReadOnlyFile;
+  return Text(kReadOnlyFile);
 }
 
 // An unused name in the folder, created empty with the permissions a new file gets. The name is

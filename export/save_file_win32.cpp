@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "export/save_failure_reasons.h"
 #include "export/save_file.h"
 
 namespace report {
@@ -15,10 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using text::Text;
-
-// The student reads these after "保存失败：".
-const Text kReadOnlyFile = "文件为只读";
-const Text kFolderRefusesNewFiles = "文件夹不允许新建文件";
 
 Text FailureReason(DWORD error) {
   switch (error) {
@@ -29,11 +26,11 @@ Text FailureReason(DWORD error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-      return "文件夹不存在";
+      return Text(kFolderMissing);
     case ERROR_ACCESS_DENIED:
       return "没有写入权限";
     case ERROR_WRITE_PROTECT:
-      return "磁盘为只读";
+      return Text(kDiskReadOnly);
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
       return "文件正被其他程序使用";
@@ -50,11 +47,11 @@ Text FailureReason(DWORD error) {
 
 // Why no new file could be made in the folder: a folder that exists is not said to be missing.
 Text FolderFailure(const fs::path& folder, DWORD error) {
-  if (error == ERROR_ACCESS_DENIED) return kFolderRefusesNewFiles;
+  if (error == ERROR_ACCESS_DENIED) return Text(kFolderRefusesNewFiles);
   if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return kFolderRefusesNewFiles;
+      return Text(kFolderRefusesNewFiles);
     }
   }
   return FailureReason(error);
@@ -138,7 +135,7 @@ std::optional<Text> SaveFile(const fs::path& target, const text::Bytes& bytes) {
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
   if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "所选路径是一个文件夹";
-  if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return kReadOnlyFile;
+  if (replacing && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return Text(kReadOnlyFile);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
 
   fs::path temporary;
