@@ -29,9 +29,9 @@ void Program::GradeWindowCreated() {
     return shell_.GetText(ui::Window::Grade, text::Text(label));
   };
   reportText_ = text::JoinTexts(
-      text::Text("<P><B>"), caption(stats::kRequiredAverageLabel), text::Text(" "),
-      caption(stats::kRequiredGradePointLabel), text::Text(" "), caption(stats::kAllAverageLabel),
-      text::Text(" "), caption(stats::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
+      text::Text("<P><B>"), caption(ui::kRequiredAverageLabel), text::Text(" "),
+      caption(ui::kRequiredGradePointLabel), text::Text(" "), caption(ui::kAllAverageLabel),
+      text::Text(" "), caption(ui::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
 }
 
 void Program::TellAboutGradePage() {
@@ -42,7 +42,7 @@ void Program::TellAboutGradePage() {
                        text::Text(kNetworkErrorCaption));
   } else if (note == GradePageNote::WithoutCourses) {
     shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
-                       text::Text(kProgramTitle));
+                       text::Text(ui::kProgramTitle));
   }
 }
 

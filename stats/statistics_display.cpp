@@ -45,12 +45,12 @@ void UpdateSelectedTotals(GradeTotals& totals, ui::Shell& shell) {
 void ShowTotals(const GradeTotals& totals, ui::Shell& shell) {
   const CourseSums all = AllCourses(totals);
   const Label labels[] = {
-      {kRequiredAverageLabel, "您的必修加权平均分：", WeightedAverage(totals.required)},
-      {kRequiredGradePointLabel, "您的必修加权学分绩点：", WeightedGradePoint(totals.required)},
-      {kAllAverageLabel, "您的全科加权平均分：", WeightedAverage(all)},
-      {kAllGradePointLabel, "您的全科加权学分绩点：", WeightedGradePoint(all)},
-      {kSelectedAverageLabel, "选择科目加权平均分：", totals.selectedAverage},
-      {kSelectedGradePointLabel, "选择科目加权学分绩点：", totals.selectedGradePoint},
+      {ui::kRequiredAverageLabel, "您的必修加权平均分：", WeightedAverage(totals.required)},
+      {ui::kRequiredGradePointLabel, "您的必修加权学分绩点：", WeightedGradePoint(totals.required)},
+      {ui::kAllAverageLabel, "您的全科加权平均分：", WeightedAverage(all)},
+      {ui::kAllGradePointLabel, "您的全科加权学分绩点：", WeightedGradePoint(all)},
+      {ui::kSelectedAverageLabel, "选择科目加权平均分：", totals.selectedAverage},
+      {ui::kSelectedGradePointLabel, "选择科目加权学分绩点：", totals.selectedGradePoint},
   };
   for (const Label& label : labels) {
     shell.SetText(ui::Window::Grade, Text(label.control),

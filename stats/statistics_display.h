@@ -9,14 +9,6 @@
 
 namespace stats {
 
-// The form names of the grade window's six result labels.
-inline constexpr std::string_view kRequiredAverageLabel = "标签1";
-inline constexpr std::string_view kAllAverageLabel = "标签2";
-inline constexpr std::string_view kSelectedAverageLabel = "标签3";
-inline constexpr std::string_view kRequiredGradePointLabel = "标签4";
-inline constexpr std::string_view kAllGradePointLabel = "标签5";
-inline constexpr std::string_view kSelectedGradePointLabel = "标签6";
-
 // Recomputes the selected-course average and grade-point average from the ticked rows of the
 // course list, as their texts read, and then writes all six labels. With no rows, or ticked
 // credits of zero, nothing changes.

@@ -12,10 +12,9 @@
 #include <utility>
 
 #include "text/text.h"
+#include "ui/forms.h"
 
 namespace ui {
-
-enum class Window { Login, Grade };
 
 // Message box icons, as the program's texts number them.
 inline constexpr int kIconError = 16;

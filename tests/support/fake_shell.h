@@ -34,8 +34,7 @@ class FakeShell : public ui::Shell {
     bool ticked = false;
   };
 
-  // ui::Shell. A window is created with the captions of its form (title, group box, labels,
-  // buttons, check box) and empty edit boxes and result labels.
+  // ui::Shell. A window is created with the title and the captions of its form (ui/forms.h).
   void SetEventHandler(ui::EventHandler* handler) override { handler_ = handler; }
   void SetExitRoutine(std::function<void()> routine) override { exitRoutine_ = std::move(routine); }
   std::filesystem::path ProgramFolder() const override { return programFolder_; }

@@ -1,18 +1,20 @@
-// The course list 超级列表框1: a flat list of rows with a check box in front of each row.
+// A list of the forms as a flat Qt list: the course list 超级列表框1 with a check box in front of
+// each row.
 #pragma once
 
 #include <QTreeWidget>
 #include <functional>
+#include <span>
 
 #include "text/text.h"
+#include "ui/forms.h"
 
 namespace ui {
 
 class CourseList : public QTreeWidget {
  public:
-  static constexpr int kColumnCount = 5;
-
-  explicit CourseList(QWidget* parent);
+  // The list of the form: its columns, and the check boxes of its rows if it has them.
+  CourseList(QWidget* parent, const ControlForm& form);
 
   // Raised after the student toggled a row's box: a click (left or right, single or double) on
   // the box, or Space on the current row. Changes made through the methods below raise nothing.
@@ -36,6 +38,7 @@ class CourseList : public QTreeWidget {
   // Counts the changes the program makes, so itemChanged can tell them from the student's.
   class ProgramChange;
   int programChanges_ = 0;
+  bool rowCheckBoxes_;
 };
 
 }  // namespace ui

@@ -24,9 +24,6 @@ int g_argc = 1;
 char g_programName[] = "chengxi-grades";
 char* g_argv[] = {g_programName, nullptr};
 
-constexpr const char* kSelectAllBox = "选择框1";
-constexpr const char* kCourseList = "超级列表框1";
-
 QMessageBox::Icon BoxIcon(int icon) {
   switch (icon) {
     case kIconError:
@@ -82,28 +79,28 @@ QtShell::~QtShell() {
   QCoreApplication::removeTranslator(translator_.get());
 }
 
-const WindowForm* QtShell::Find(Window window) const {
+const BuiltWindow* QtShell::Find(Window window) const {
   const auto found = windows_.find(window);
   return found == windows_.end() ? nullptr : &found->second;
 }
 
 QWidget* QtShell::WindowWidget(Window window) const {
-  const WindowForm* form = Find(window);
+  const BuiltWindow* form = Find(window);
   return form == nullptr ? nullptr : form->window.get();
 }
 
 QWidget* QtShell::Control(Window window, const text::Text& name) const {
-  const WindowForm* form = Find(window);
+  const BuiltWindow* form = Find(window);
   if (form == nullptr) return nullptr;
   const auto found = form->controls.find(name);
   return found == form->controls.end() ? nullptr : found->second;
 }
 
 CourseList* QtShell::List() const {
-  return static_cast<CourseList*>(Control(Window::Grade, kCourseList));
+  return static_cast<CourseList*>(Control(Window::Grade, text::Text(kCourseList)));
 }
 
-void QtShell::Wire(Window window, WindowForm& form) {
+void QtShell::Wire(Window window, BuiltWindow& form) {
   form.window->onClose = [this, window] { Closing(window); };
   for (const auto& control : form.controls) {
     // Named variables, not a structured binding: Clang 14 cannot capture a binding.
@@ -131,7 +128,7 @@ std::filesystem::path QtShell::ProgramFolder() const {
 }
 
 void QtShell::LoadWindow(Window window) {
-  if (const WindowForm* loaded = Find(window)) {
+  if (const BuiltWindow* loaded = Find(window)) {
     QWidget* widget = loaded->window.get();
     if (widget->isMinimized()) {
       widget->showNormal();
@@ -142,7 +139,7 @@ void QtShell::LoadWindow(Window window) {
     return;
   }
 
-  windows_.emplace(window, BuildWindowForm(window));
+  windows_.emplace(window, BuildWindow(window));
   Wire(window, windows_.at(window));
   if (handler_ != nullptr && !Ended()) handler_->Created(window);
 
@@ -182,13 +179,14 @@ void QtShell::SetVisible(Window window, bool visible) {
 }
 
 bool QtShell::IsSelectAllTicked() const {
-  const auto* box = static_cast<const QCheckBox*>(Control(Window::Grade, kSelectAllBox));
+  const auto* box =
+      static_cast<const QCheckBox*>(Control(Window::Grade, text::Text(kSelectAllBox)));
   return box != nullptr && box->isChecked();
 }
 
 void QtShell::SetSelectAllTicked(bool ticked) {
   // setChecked emits toggled, never clicked: no event for the program.
-  if (auto* box = static_cast<QCheckBox*>(Control(Window::Grade, kSelectAllBox))) {
+  if (auto* box = static_cast<QCheckBox*>(Control(Window::Grade, text::Text(kSelectAllBox)))) {
     box->setChecked(ticked);
   }
 }

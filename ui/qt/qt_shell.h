@@ -69,9 +69,9 @@ class QtShell : public ShellBase {
   static void ShowStopBox(const text::Text& boxText, const text::Text& caption);
 
  private:
-  const WindowForm* Find(Window window) const;
+  const BuiltWindow* Find(Window window) const;
   CourseList* List() const;
-  void Wire(Window window, WindowForm& form);
+  void Wire(Window window, BuiltWindow& form);
   void Closing(Window window);
   bool AnyWindowShown() const;
   // Runs an event routine on behalf of Qt: a ProgramEnded thrown by it stops here.
@@ -81,9 +81,9 @@ class QtShell : public ShellBase {
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<ToolkitTranslator> translator_;
   QtShell* previousShell_ = nullptr;
-  std::map<Window, WindowForm> windows_;
+  std::map<Window, BuiltWindow> windows_;
   // Destroyed windows stay allocated until the shell goes: a routine may still be running in one.
-  std::vector<WindowForm> closedWindows_;
+  std::vector<BuiltWindow> closedWindows_;
   QEventLoop* runLoop_ = nullptr;
   int busyDepth_ = 0;
 };

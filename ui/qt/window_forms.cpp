@@ -15,77 +15,36 @@
 namespace ui {
 namespace {
 
-constexpr const char* kTitle = "澄溪学院成绩计算器";
 constexpr int kFrameWidth = 6;
 constexpr int kFrameHeight = 26;
 
-enum class Kind { GroupBox, Label, EditBox, PasswordBox, Button, CheckBox, List };
-
-struct ControlForm {
-  Kind kind;
-  const char* name;
-  const char* parent;  // "" for the window's client area
-  int x, y, width, height;
-  const char* text;
-  Qt::Alignment alignment;
-  // What a screen reader says for a control without a caption of its own ("" for the others,
-  // whose caption says it).
-  const char* accessibleName = "";
-};
-
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
-
-// In creation order, which is also the tab order.
-const ControlForm kLoginForm[] = {
-    {Kind::GroupBox, "分组框1", "", 8, 8, 312, 176, "登录教务处系统", kLeft},
-    {Kind::Label, "标签1", "分组框1", 16, 32, 40, 32, "学号：", kLeft},
-    {Kind::Label, "标签2", "分组框1", 16, 72, 40, 32, "密码：", kLeft},
-    {Kind::EditBox, "编辑框1", "分组框1", 64, 32, 224, 32, "", kLeft, "学号"},
-    {Kind::PasswordBox, "编辑框2", "分组框1", 64, 72, 224, 32, "", kLeft, "密码"},
-    {Kind::Button, "按钮1", "分组框1", 224, 120, 64, 32, "登录", kCentre},
-    {Kind::Label, "标签3", "分组框1", 9, 120, 216, 32, "我们承诺不会上传或保存您的个人信息",
-     kCentre},
-};
-
-const ControlForm kGradeForm[] = {
-    {Kind::GroupBox, "分组框1", "", 8, 0, 464, 232, "", kLeft},
-    {Kind::List, "超级列表框1", "分组框1", 8, 16, 444, 184, "", kLeft, "课程成绩列表"},
-    {Kind::CheckBox, "选择框1", "分组框1", 8, 208, 88, 16, "全选", kCentre},
-    {Kind::Button, "按钮1", "分组框1", 192, 202, 72, 24, "查看评价", kCentre},
-    {Kind::Button, "按钮2", "分组框1", 296, 202, 72, 24, "保存成绩", kCentre},
-    {Kind::Label, "标签1", "", 8, 232, 224, 32, "", kLeft},
-    {Kind::Label, "标签2", "", 8, 264, 224, 32, "", kLeft},
-    {Kind::Label, "标签3", "", 8, 296, 224, 32, "", kLeft},
-    {Kind::Label, "标签4", "", 240, 232, 224, 32, "", kLeft},
-    {Kind::Label, "标签5", "", 240, 264, 224, 32, "", kLeft},
-    {Kind::Label, "标签6", "", 240, 296, 224, 32, "", kLeft},
-};
+Qt::Alignment HorizontalAlignment(const ControlForm& form) {
+  return form.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+}
 
 QWidget* CreateControl(const ControlForm& form, QWidget* parent) {
   switch (form.kind) {
-    case Kind::GroupBox: {
+    case ControlKind::GroupBox: {
       auto* group = new QGroupBox(parent);
-      group->setAlignment(form.alignment & Qt::AlignHorizontal_Mask);
+      group->setAlignment(HorizontalAlignment(form));
       group->setFlat(false);
       return group;
     }
-    case Kind::Label: {
+    case ControlKind::Label: {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(false);
-      label->setAlignment(form.alignment);
+      label->setAlignment(HorizontalAlignment(form) | Qt::AlignVCenter);
       return label;
     }
-    case Kind::EditBox:
-    case Kind::PasswordBox: {
+    case ControlKind::EditBox: {
       auto* edit = new EditBox(parent);
       edit->setMaxLength(INT_MAX);
       edit->setFrame(true);
       QPalette colours = edit->palette();
       colours.setColor(QPalette::Base, Qt::white);
       edit->setPalette(colours);
-      if (form.kind == Kind::PasswordBox) {
+      if (form.password) {
         auto* style = new StarPasswordStyle;
         style->setParent(edit);
         edit->setStyle(style);
@@ -93,33 +52,29 @@ QWidget* CreateControl(const ControlForm& form, QWidget* parent) {
       }
       return edit;
     }
-    case Kind::Button: {
+    case ControlKind::Button: {
       auto* button = new QPushButton(parent);
       button->setAutoDefault(false);
       button->setDefault(false);
       return button;
     }
-    case Kind::CheckBox: {
+    case ControlKind::CheckBox: {
       auto* box = new LeftTextCheckBox(parent);
       box->setLayoutDirection(Qt::RightToLeft);
       box->setChecked(false);
       return box;
     }
-    case Kind::List:
-      return new CourseList(parent);
+    case ControlKind::List:
+      return new CourseList(parent, form);
   }
   return nullptr;
-}
-
-std::span<const ControlForm> FormOf(Window window) {
-  if (window == Window::Login) return kLoginForm;
-  return kGradeForm;
 }
 
 }  // namespace
 
 QSize OuterSize(Window window) {
-  return window == Window::Login ? QSize(337, 222) : QSize(485, 354);
+  const WindowForm& form = FormOf(window);
+  return QSize(form.outerWidth, form.outerHeight);
 }
 
 QSize ClientSize(Window window) {
@@ -173,28 +128,29 @@ QFont ProgramFont() {
   return chosen;
 }
 
-WindowForm BuildWindowForm(Window window) {
-  WindowForm form;
-  form.window = std::make_unique<ShellWindow>();
-  ShellWindow* top = form.window.get();
+BuiltWindow BuildWindow(Window window) {
+  const WindowForm& form = FormOf(window);
+  BuiltWindow built;
+  built.window = std::make_unique<ShellWindow>();
+  ShellWindow* top = built.window.get();
   top->setFont(ProgramFont());
   top->setFixedSize(ClientSize(window));
-  top->setObjectName(window == Window::Login ? QStringLiteral("LoginWindow")
-                                             : QStringLiteral("GradeWindow"));
-  SetControlText(top, kTitle);
-  for (const ControlForm& control : FormOf(window)) {
-    QWidget* parent = top;
-    if (control.parent[0] != '\0') parent = form.controls.at(control.parent);
+  top->setObjectName(
+      QString::fromLatin1(form.name.data(), static_cast<qsizetype>(form.name.size())));
+  SetControlText(top, text::Text(form.title));
+  for (const ControlForm& control : form.controls) {
+    QWidget* parent = control.parent.empty() ? top : built.controls.at(text::Text(control.parent));
     QWidget* widget = CreateControl(control, parent);
-    widget->setObjectName(GbkToQString(control.name));
-    widget->setGeometry(control.x, control.y, control.width, control.height);
-    if (control.accessibleName[0] != '\0') {
-      widget->setAccessibleName(GbkToQString(control.accessibleName));
+    widget->setObjectName(GbkToQString(text::Text(control.name)));
+    widget->setGeometry(control.place.x, control.place.y, control.place.width,
+                        control.place.height);
+    if (!control.accessibleName.empty()) {
+      widget->setAccessibleName(GbkToQString(text::Text(control.accessibleName)));
     }
-    SetControlText(widget, control.text);
-    form.controls.emplace(control.name, widget);
+    SetControlText(widget, text::Text(control.caption));
+    built.controls.emplace(control.name, widget);
   }
-  return form;
+  return built;
 }
 
 }  // namespace ui

@@ -1,5 +1,5 @@
-// The two windows of the program as their forms lay them out: every control at its place, with
-// its fixed properties, named by its form name.
+// The windows of the program built from their forms (ui/forms.h) as Qt widgets: every control at
+// its place, with its fixed properties, named by its form name.
 #pragma once
 
 #include <QFont>
@@ -31,12 +31,12 @@ const std::vector<text::Text>& WidestResultCaptions();
 // 96 dpi (12 pixels) in which each of the widest result captions fits its label.
 QFont ProgramFont();
 
-struct WindowForm {
+struct BuiltWindow {
   std::unique_ptr<ShellWindow> window;
-  std::map<text::Text, QWidget*> controls;  // by GBK form name; owned by the window
+  std::map<text::Text, QWidget*, std::less<>> controls;  // by GBK form name; owned by the window
 };
 
-// Creates the window and all its controls, hidden; the title is the program's.
-WindowForm BuildWindowForm(Window window);
+// Creates the window and all its controls, hidden.
+BuiltWindow BuildWindow(Window window);
 
 }  // namespace ui

@@ -16,8 +16,6 @@ Win32Shell* g_shell = nullptr;
 constexpr wchar_t kWindowClass[] = L"ChengxiGradesWindow";
 // A fixed single frame with a title bar and the close button only.
 constexpr DWORD kFrameStyle = WS_CAPTION | WS_SYSMENU;
-constexpr const char* kSelectAllBox = "选择框1";
-constexpr const char* kCourseList = "超级列表框1";
 // More messages than this in one pump wait for the next one, so a pump always returns.
 constexpr int kMaxMessagesPerPump = 10000;
 
@@ -60,19 +58,19 @@ struct ControlStyle {
   DWORD extendedStyle;
 };
 
-ControlStyle StyleOf(ControlKind kind) {
+ControlStyle StyleOf(const ControlForm& form) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-  switch (kind) {
+  switch (form.kind) {
     case ControlKind::GroupBox:
       return {L"BUTTON", kChild | BS_GROUPBOX | BS_LEFT, WS_EX_CONTROLPARENT};
     case ControlKind::Label:
+      if (form.alignment == Alignment::Centre) {
+        return {L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0};
+      }
       return {L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX, 0};
-    case ControlKind::CentredLabel:
-      return {L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0};
     case ControlKind::EditBox:
-      return {L"EDIT", kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::PasswordBox:
-      return {L"EDIT", kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD,
+      return {L"EDIT",
+              kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | (form.password ? ES_PASSWORD : 0),
               WS_EX_CLIENTEDGE};
     case ControlKind::Button:
       return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0};
@@ -93,6 +91,10 @@ bool IsClickable(HWND control) {
   wchar_t name[16] = {};
   GetClassNameW(control, name, 16);
   return lstrcmpiW(name, L"BUTTON") == 0 && type != BS_GROUPBOX;
+}
+
+int ListColumnCount() {
+  return static_cast<int>(FindControl(Window::Grade, kCourseList)->columns.size());
 }
 
 // The state image of a list row: 1 unticked, 2 ticked, 0 none yet.
@@ -198,27 +200,28 @@ HWND Win32Shell::Control(Window window, const text::Text& name) const {
 }
 
 HWND Win32Shell::List() const {
-  return Control(Window::Grade, kCourseList);
+  return Control(Window::Grade, text::Text(kCourseList));
 }
 
 void Win32Shell::Build(Window window, Form& form) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const SIZE outer = OuterSize(window);
+  const text::Text title(FormOf(window).title);
   form.window =
-      CreateWindowExW(0, kWindowClass, GbkToWide(kProgramTitle).c_str(), kFrameStyle, CW_USEDEFAULT,
+      CreateWindowExW(0, kWindowClass, GbkToWide(title).c_str(), kFrameStyle, CW_USEDEFAULT,
                       CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
   if (form.window == nullptr) return;
   SetWindowLongPtrW(form.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  WriteText(form.window, kProgramTitle);
+  WriteText(form.window, title);
   // The window's monitor decides its DPI; the controls are placed for it once all exist.
   form.dpi = WindowDpi(form.window);
   form.font = CreateGuiFontForDpi(form.dpi);
 
   int id = 100;
-  for (const ControlForm& control : FormOf(window)) {
-    HWND parent = form.window;
-    if (control.parent[0] != '\0') parent = form.controls.at(control.parent);
-    const ControlStyle style = StyleOf(control.kind);
+  for (const ControlForm& control : FormOf(window).controls) {
+    HWND parent =
+        control.parent.empty() ? form.window : form.controls.at(text::Text(control.parent));
+    const ControlStyle style = StyleOf(control);
     HWND hwnd = CreateWindowExW(style.extendedStyle, style.windowClass, L"", style.style, 0, 0, 0,
                                 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
                                 instance, nullptr);
@@ -227,19 +230,18 @@ void Win32Shell::Build(Window window, Form& form) {
       case ControlKind::GroupBox:
         Subclass(hwnd, &Win32Shell::GroupProc);
         break;
-      case ControlKind::PasswordBox:
-        SendMessageW(hwnd, EM_SETPASSWORDCHAR, L'*', 0);
-        [[fallthrough]];
       case ControlKind::EditBox:
+        if (control.password) SendMessageW(hwnd, EM_SETPASSWORDCHAR, L'*', 0);
         SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
         Subclass(hwnd, &Win32Shell::EditProc);
         break;
       case ControlKind::List: {
-        const DWORD extended = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
+        const DWORD extended =
+            (control.rowCheckBoxes ? LVS_EX_CHECKBOXES : 0) | LVS_EX_FULLROWSELECT;
         SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
         int column = 0;
-        for (const ListColumn& c : ListColumns()) {
-          std::wstring title = GbkToWide(c.title);
+        for (const ColumnForm& c : control.columns) {
+          std::wstring title = GbkToWide(text::Text(c.title));
           LVCOLUMNW lvColumn{};
           lvColumn.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
           lvColumn.fmt = LVCFMT_LEFT;
@@ -254,7 +256,7 @@ void Win32Shell::Build(Window window, Form& form) {
       default:
         break;
     }
-    WriteText(hwnd, control.text);
+    WriteText(hwnd, text::Text(control.caption));
     form.controls.emplace(control.name, hwnd);
     form.names.emplace(hwnd, control.name);
   }
@@ -273,17 +275,18 @@ void Win32Shell::Lay(Window window, const Form& form) {
   const auto font = reinterpret_cast<WPARAM>(
       form.font != nullptr ? form.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   SendMessageW(form.window, WM_SETFONT, font, FALSE);
-  for (const ControlForm& control : FormOf(window)) {
-    const auto found = form.controls.find(control.name);
+  for (const ControlForm& control : FormOf(window).controls) {
+    const auto found = form.controls.find(text::Text(control.name));
     if (found == form.controls.end()) continue;
     HWND hwnd = found->second;
-    SetWindowPos(hwnd, nullptr, ScaleToDpi(control.x, form.dpi), ScaleToDpi(control.y, form.dpi),
-                 ScaleToDpi(control.width, form.dpi), ScaleToDpi(control.height, form.dpi),
+    const Place& place = control.place;
+    SetWindowPos(hwnd, nullptr, ScaleToDpi(place.x, form.dpi), ScaleToDpi(place.y, form.dpi),
+                 ScaleToDpi(place.width, form.dpi), ScaleToDpi(place.height, form.dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd, WM_SETFONT, font, TRUE);
     if (control.kind == ControlKind::List) {
       int column = 0;
-      for (const ListColumn& c : ListColumns()) {
+      for (const ColumnForm& c : control.columns) {
         SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, column++, ScaleToDpi(c.width, form.dpi));
       }
     }
@@ -380,13 +383,13 @@ void Win32Shell::SetVisible(Window window, bool visible) {
 }
 
 bool Win32Shell::IsSelectAllTicked() const {
-  HWND box = Control(Window::Grade, kSelectAllBox);
+  HWND box = Control(Window::Grade, text::Text(kSelectAllBox));
   return box != nullptr && SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32Shell::SetSelectAllTicked(bool ticked) {
   // BM_SETCHECK sends no BN_CLICKED: no event for the program.
-  if (HWND box = Control(Window::Grade, kSelectAllBox)) {
+  if (HWND box = Control(Window::Grade, text::Text(kSelectAllBox))) {
     SendMessageW(box, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }
@@ -415,7 +418,7 @@ int Win32Shell::ListAppendRow(const text::Text& firstColumn) {
 void Win32Shell::ListSetCell(int row, int column, const text::Text& value) {
   HWND list = List();
   if (list == nullptr || row < 0 || row >= ListRowCount() || column < 0 ||
-      column >= static_cast<int>(ListColumns().size())) {
+      column >= ListColumnCount()) {
     return;
   }
   std::wstring shown = GbkToWide(value);
@@ -429,7 +432,7 @@ void Win32Shell::ListSetCell(int row, int column, const text::Text& value) {
 text::Text Win32Shell::ListCell(int row, int column) const {
   HWND list = List();
   if (list == nullptr || row < 0 || row >= ListRowCount() || column < 0 ||
-      column >= static_cast<int>(ListColumns().size())) {
+      column >= ListColumnCount()) {
     return {};
   }
   std::wstring shown(256, L'\0');
