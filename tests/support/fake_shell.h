@@ -37,6 +37,9 @@ class FakeShell : public ui::Shell {
   // ui::Shell. A window is created with the title and the captions of its form (ui/forms.h).
   void SetEventHandler(ui::EventHandler* handler) override { handler_ = handler; }
   void SetExitRoutine(std::function<void()> routine) override { exitRoutine_ = std::move(routine); }
+  void SetWidestCaptions(ui::Window window, std::vector<ui::ControlCaption> captions) override {
+    widestCaptions_[window] = std::move(captions);
+  }
   std::filesystem::path ProgramFolder() const override { return programFolder_; }
   void LoadWindow(ui::Window window) override;
   bool IsLoaded(ui::Window window) const override { return loaded_.count(window) != 0; }
@@ -77,6 +80,10 @@ class FakeShell : public ui::Shell {
     return textWrites_;
   }
   int LoadCount(ui::Window window) const;
+  // The widest captions the program told of for the window's controls.
+  const std::vector<ui::ControlCaption>& WidestCaptions(ui::Window window) {
+    return widestCaptions_[window];
+  }
   int PumpCount() const { return pumpCount_; }
   bool Busy() const { return busy_; }
   int ExitRoutineRuns() const { return exitRoutineRuns_; }
@@ -101,6 +108,7 @@ class FakeShell : public ui::Shell {
   int exitRoutineRuns_ = 0;
   std::set<ui::Window> loaded_, visible_;
   std::map<ui::Window, int> loadCounts_;
+  std::map<ui::Window, std::vector<ui::ControlCaption>> widestCaptions_;
   std::map<std::pair<ui::Window, text::Text>, text::Text> texts_;
   std::vector<std::tuple<ui::Window, text::Text, text::Text>> textWrites_;
   bool selectAll_ = false;

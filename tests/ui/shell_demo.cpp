@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <string>
 
-#include "ui/qt/qt_shell.h"
+#include "ui/qt/shell.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/qt/qt_shell.h"
+#include "ui/qt/shell.h"
 
 namespace ui::testing {
 

@@ -16,8 +16,8 @@
 #include <tuple>
 
 #include "tests/ui/shell_fixture.h"
+#include "ui/qt/font.h"
 #include "ui/qt/gbk.h"
-#include "ui/qt/window_forms.h"
 
 namespace ui::testing {
 namespace {

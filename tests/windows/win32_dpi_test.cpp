@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "ui/win32/dpi_win32.h"
-#include "ui/win32/win32_shell.h"
-#include "ui/win32/window_forms_win32.h"
+#include "ui/forms.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/shell.h"
 
 namespace ui {
 namespace {
@@ -141,7 +141,7 @@ void ExpectSizedFor(HWND top, Window window, int dpi) {
   const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(top, GWL_EXSTYLE));
   RECT frame96{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame96, style, FALSE, extendedStyle, 96);
-  const SIZE form = OuterSize(window);
+  const SIZE form{FormOf(window).outerWidth, FormOf(window).outerHeight};
   const SIZE client{Scaled(form.cx - (frame96.right - frame96.left), dpi),
                     Scaled(form.cy - (frame96.bottom - frame96.top), dpi)};
   RECT expected{0, 0, client.cx, client.cy};

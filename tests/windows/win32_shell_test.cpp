@@ -1,7 +1,7 @@
 // The Win32 shell's real windows (under Wine in a virtual display): every control where the form
 // puts it with its styles, the events as the program relies on them, the GBK crossing, and the
 // hooks that keep modal boxes from blocking.
-#include "ui/win32/win32_shell.h"
+#include "ui/win32/shell.h"
 
 #include <commctrl.h>
 

@@ -8,10 +8,11 @@
 
 #include "text/text.h"
 #include "ui/forms.h"
+#include "ui/shell_base.h"
 
 namespace ui {
 
-class CourseList : public QTreeWidget {
+class CourseList : public QTreeWidget, public ListOperations {
  public:
   // The list of the form: its columns, and the check boxes of its rows if it has them.
   CourseList(QWidget* parent, const ControlForm& form);
@@ -20,12 +21,12 @@ class CourseList : public QTreeWidget {
   // the box, or Space on the current row. Changes made through the methods below raise nothing.
   std::function<void(int row, int state)> onToggled;
 
-  int RowCount() const;
-  int AppendRow(const text::Text& firstColumn);
-  void SetCell(int row, int column, const text::Text& value);
-  text::Text Cell(int row, int column) const;
-  void SetTicked(int row, bool ticked);
-  bool Ticked(int row) const;
+  int RowCount() const override;
+  int AppendRow(const text::Text& firstColumn) override;
+  void SetCell(int row, int column, const text::Text& value) override;
+  text::Text Cell(int row, int column) const override;
+  void SetTicked(int row, bool ticked) override;
+  bool Ticked(int row) const override;
 
   // Where the row's check box is drawn, in viewport coordinates (empty for a row that does not
   // exist or is scrolled out of view).
