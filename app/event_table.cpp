@@ -5,7 +5,9 @@
 namespace app {
 
 Program::Program(ui::Shell& shell, grades::PageFetcher fetch, Clock clock)
-    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {}
+    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {
+  shell_.SetWidestCaptions(ui::Window::Grade, WidestResultLabelCaptions());
+}
 
 void Program::Created(ui::Window window) {
   if (window == ui::Window::Grade) GradeWindowCreated();

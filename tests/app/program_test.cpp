@@ -187,6 +187,26 @@ TEST_F(ProgramTest, SuccessfulLoginOpensTheGradeWindowWithEveryCourseTicked) {
   EXPECT_EQ(Label("标签6"), "选择科目加权学分绩点：3.233333333333");
 }
 
+TEST_F(ProgramTest, TellsTheShellTheWidestCaptionsOfEachResultLabelBeforeAnyWindow) {
+  FakeShell fresh;
+  const Program told(fresh, [](const Text&) { return Text(); });
+  const std::vector<ui::ControlCaption> widest = fresh.WidestCaptions(Window::Grade);
+  LogIn();
+  // Each label's widest captions begin as its caption does, up to the number.
+  std::map<Text, int> perLabel;
+  for (const ui::ControlCaption& c : widest) {
+    const Text shown = Label(c.control.c_str());
+    const size_t colon = shown.find("：");
+    ASSERT_NE(colon, Text::npos) << c.control;
+    const size_t prefix = colon + 2;  // the full-width colon's two bytes
+    EXPECT_EQ(c.caption.substr(0, prefix), shown.substr(0, prefix)) << c.control;
+    ++perLabel[c.control];
+  }
+  EXPECT_EQ(perLabel.size(), 6u);
+  for (const auto& [label, count] : perLabel) EXPECT_GE(count, 2) << label << ": and \"无\"";
+  EXPECT_FALSE(fresh.IsLoaded(Window::Login));
+}
+
 TEST_F(ProgramTest, ReportIsTheSummaryParagraphFollowedByTheGradePageByteForByte) {
   LogIn();
   EXPECT_EQ(program.ReportText(),

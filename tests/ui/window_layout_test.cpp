@@ -16,7 +16,6 @@
 #include <tuple>
 
 #include "tests/ui/shell_fixture.h"
-#include "ui/qt/font.h"
 #include "ui/qt/gbk.h"
 
 namespace ui::testing {
@@ -171,38 +170,6 @@ TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   EXPECT_EQ(Get<QGroupBox>(Window::Login, "分组框1")->alignment(), Qt::AlignLeft);
 }
 
-// The widest captions realistic data give each result label: its prefix with a GPA or
-// an average of 13 significant digits, "无" for a quotient that is no number. The first digits
-// after "0." are the widest: a GPA of 0.5 credits at grade point 1 among 79.5 credits.
-struct ResultCaption {
-  const char* label;
-  const char* caption;
-};
-
-const ResultCaption kWidestResultCaptions[] = {
-    {"标签1", "您的必修加权平均分：0.006289308176101"},
-    {"标签1", "您的必修加权平均分：83.33333333333"},
-    {"标签1", "您的必修加权平均分：无"},
-    {"标签2", "您的全科加权平均分：0.006289308176101"},
-    {"标签2", "您的全科加权平均分：83.33333333333"},
-    {"标签2", "您的全科加权平均分：无"},
-    {"标签3", "选择科目加权平均分：0.006289308176101"},
-    {"标签3", "选择科目加权平均分：88.88888888888"},
-    {"标签3", "选择科目加权平均分：无"},
-    {"标签4", "您的必修加权学分绩点：0.006289308176101"},
-    {"标签4", "您的必修加权学分绩点：0.06315789473684"},
-    {"标签4", "您的必修加权学分绩点：0.6315789473684"},
-    {"标签4", "您的必修加权学分绩点：3.456789012345"},
-    {"标签4", "您的必修加权学分绩点：无"},
-    {"标签5", "您的全科加权学分绩点：0.006289308176101"},
-    {"标签5", "您的全科加权学分绩点：0.6315789473684"},
-    {"标签5", "您的全科加权学分绩点：无"},
-    {"标签6", "选择科目加权学分绩点：0.006289308176101"},
-    {"标签6", "选择科目加权学分绩点：0.6315789473684"},
-    {"标签6", "选择科目加权学分绩点：8.888888888888"},
-    {"标签6", "选择科目加权学分绩点：无"},
-};
-
 // The rightmost column with ink in the label as drawn, in the label's own pixels; -1 when none.
 double RightmostInk(QLabel* label) {
   const QImage image = label->grab().toImage();
@@ -218,10 +185,10 @@ double RightmostInk(QLabel* label) {
 TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
   QWidget* window = Load(Window::Grade);
   ASSERT_NE(window, nullptr);
-  for (const ResultCaption& c : kWidestResultCaptions) {
+  for (const ControlCaption& c : WidestResultCaptions()) {
     SCOPED_TRACE(c.caption);
-    shell.SetText(Window::Grade, c.label, c.caption);
-    auto* label = Get<QLabel>(Window::Grade, c.label);
+    shell.SetText(Window::Grade, c.control, c.caption);
+    auto* label = Get<QLabel>(Window::Grade, c.control);
     EXPECT_EQ(label->width(), 224);
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
     // The ink itself, as drawn at the screen's scale, ends inside the label: the last digit is
@@ -229,7 +196,7 @@ TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
     const double right = RightmostInk(label);
     EXPECT_GT(right, 100) << "the caption is drawn";
     EXPECT_LT(right, label->width() - 0.5);
-    EXPECT_EQ(shell.GetText(Window::Grade, c.label), c.caption);
+    EXPECT_EQ(shell.GetText(Window::Grade, c.control), c.caption);
   }
   // The same in the window as a whole: nothing of a caption in the left column reaches the right
   // column.
@@ -237,28 +204,38 @@ TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
             232);
 }
 
-TEST_F(ShellTest, TheProgramFontFitsEveryWidestCaptionWithoutChangingTheLayout) {
-  const QFont font = ProgramFont();
-  EXPECT_LE(font.pixelSize(), 12);
-  EXPECT_GE(font.pixelSize(), 9);
+// The widest pixel width of the captions in a font of that many pixels.
+int WidestAt(int pixels, const std::vector<ControlCaption>& captions) {
+  QFont font = QApplication::font();
+  font.setPixelSize(pixels);
   const QFontMetrics metrics(font);
-  for (const text::Text& caption : WidestResultCaptions()) {
-    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(caption)), kResultLabelWidth) << caption;
+  int widest = 0;
+  for (const ControlCaption& c : captions) {
+    widest = std::max(widest, metrics.horizontalAdvance(GbkToQString(c.caption)));
   }
-  for (const ResultCaption& c : kWidestResultCaptions) {
-    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(c.caption)), kResultLabelWidth) << c.caption;
-  }
+  return widest;
+}
+
+TEST_F(ShellTest, TheFontIsTheLargestInWhichEveryWidestCaptionFitsItsLabel) {
+  QWidget* window = Load(Window::Grade);
+  ASSERT_NE(window, nullptr);
+  const int pixels = window->font().pixelSize();
+  EXPECT_EQ(QApplication::font().pixelSize(), pixels) << "the dialogs have it too";
+  EXPECT_LE(pixels, 12);
+  EXPECT_GE(pixels, 9);
+  EXPECT_LT(WidestAt(pixels, WidestResultCaptions()), 224);
   // One pixel more would no longer fit the widest caption (or the font is the form's 12 px).
-  if (font.pixelSize() < 12) {
-    QFont larger = font;
-    larger.setPixelSize(font.pixelSize() + 1);
-    const QFontMetrics largerMetrics(larger);
-    int widest = 0;
-    for (const text::Text& caption : WidestResultCaptions()) {
-      widest = std::max(widest, largerMetrics.horizontalAdvance(GbkToQString(caption)));
-    }
-    EXPECT_GE(widest + 1, kResultLabelWidth);
+  if (pixels < 12) {
+    EXPECT_GE(WidestAt(pixels + 1, WidestResultCaptions()) + 1, 224);
   }
+}
+
+TEST_F(ShellTest, TheFontIsNeverSmallerThanNinePixelsAndIgnoresControlsTheFormLacks) {
+  shell.SetWidestCaptions(Window::Grade, {{"标签1", std::string(400, '8')}});
+  EXPECT_EQ(Load(Window::Grade)->font().pixelSize(), 9);
+  shell.WindowWidget(Window::Grade)->close();
+  shell.SetWidestCaptions(Window::Grade, {{"没有这个", std::string(400, '8')}});
+  EXPECT_EQ(Load(Window::Grade)->font().pixelSize(), 12);
 }
 
 TEST_F(ShellTest, EditBoxesAndTheListHaveNamesAScreenReaderSays) {

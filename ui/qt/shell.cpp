@@ -9,7 +9,7 @@
 
 #include "ui/qt/controls.h"
 #include "ui/qt/course_list.h"
-#include "ui/qt/font.h"
+#include "ui/qt/gbk.h"
 #include "ui/qt/message_box.h"
 #include "ui/qt/save_dialog.h"
 #include "ui/qt/toolkit_language.h"
@@ -39,7 +39,8 @@ QtShell::QtShell() {
   // history in the user's settings. A folder below /dev/null can be neither read nor created.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null/no-settings");
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, "/dev/null/no-settings");
-  QApplication::setFont(ProgramFont());
+  font_ = FontFitting({});
+  QApplication::setFont(font_);
   // The program speaks Chinese: the buttons and texts of the toolkit's own dialogs too
   // ("确定", "保存", "取消" …), and the dates, sizes and types they show, whatever the system's
   // language.
@@ -50,6 +51,22 @@ QtShell::QtShell() {
   // theme); a program that is not installed has no icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("chengxi-grades"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chengxi-grades")));
+}
+
+void QtShell::SetWidestCaptions(Window window, std::vector<ControlCaption> captions) {
+  std::vector<CaptionRoom>& rooms = widestCaptions_[window];
+  rooms.clear();
+  for (const ControlCaption& c : captions) {
+    if (const ControlForm* control = FindControl(window, c.control)) {
+      rooms.push_back({GbkToQString(c.caption), control->place.width});
+    }
+  }
+  std::vector<CaptionRoom> all;
+  for (const auto& [_, windowRooms] : widestCaptions_) {
+    all.insert(all.end(), windowRooms.begin(), windowRooms.end());
+  }
+  font_ = FontFitting(all);
+  QApplication::setFont(font_);
 }
 
 QtShell::~QtShell() {
@@ -108,7 +125,7 @@ std::filesystem::path QtShell::ProgramFolder() const {
 }
 
 void QtShell::BuildWindow(Window window) {
-  windows_.emplace(window, MakeWindow(FormOf(window), ProgramFont()));
+  windows_.emplace(window, MakeWindow(FormOf(window), font_));
   Wire(window, windows_.at(window));
 }
 

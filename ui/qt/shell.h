@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/qt/font.h"
 #include "ui/qt/window.h"
 #include "ui/shell_base.h"
 
@@ -22,6 +23,10 @@ class QtShell : public ShellBase {
   // Uses the running QApplication, or starts one when there is none.
   QtShell();
   ~QtShell() override;
+
+  // Chooses the program's font so that every caption told of, of every window, fits its control
+  // (ui/qt/font.h); the windows loaded later and the dialogs have it.
+  void SetWidestCaptions(Window window, std::vector<ControlCaption> captions) override;
 
   std::filesystem::path ProgramFolder() const override;
 
@@ -63,6 +68,8 @@ class QtShell : public ShellBase {
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<ToolkitTranslator> translator_;
+  std::map<Window, std::vector<CaptionRoom>> widestCaptions_;
+  QFont font_;
   std::map<Window, BuiltWindow> windows_;
   // Destroyed windows stay allocated until the shell goes: a routine may still be running in one.
   std::vector<BuiltWindow> closedWindows_;
