@@ -66,12 +66,12 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
   }
 }
 
-void ProgramSession::StartProgram() {
+void ProgramSession::StartProgram(const fs::path& executable) {
   program_.reset();
   login_.reset();
   grade_.reset();
   program_ = std::make_unique<ChildProcess>(
-      ChildOptions{{paths_.program.string()},
+      ChildOptions{{(executable.empty() ? paths_.program : executable).string()},
                    {"DISPLAY=" + display_.Name(), "QT_QPA_PLATFORM=xcb",
                     "XDG_RUNTIME_DIR=" + (work_ / "runtime").string(),
                     // Qt's file dialog keeps its history there; each run starts without one.

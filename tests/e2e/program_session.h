@@ -36,8 +36,9 @@ class ProgramSession {
   ProgramSession(const SessionPaths& paths, const SessionOptions& options,
                  const std::filesystem::path& workFolder);
 
-  // Starts the program; a program started before is stopped first.
-  void StartProgram();
+  // Starts the program (or another executable the same way); a program started before is
+  // stopped first.
+  void StartProgram(const std::filesystem::path& executable = {});
   // Waits until the server has received that many requests in all; throws when it has not in
   // time.
   void WaitForServerRequests(int count);
