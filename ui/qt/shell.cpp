@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include "ui/qt/controls.h"
 #include "ui/qt/course_list.h"
@@ -48,9 +49,13 @@ QtShell::QtShell() {
   translator_ = std::make_unique<ToolkitTranslator>();
   QCoreApplication::installTranslator(translator_.get());
   // The desktop entry and the icon the package installs (chengxi-grades.desktop, the hicolor
-  // theme); a program that is not installed has no icon.
+  // theme); a program that is not installed has no icon. Finding the icon reads the theme's index,
+  // some milliseconds: it is looked up once the event loop runs, after the first window is on
+  // screen.
   QGuiApplication::setDesktopFileName(QStringLiteral("chengxi-grades"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chengxi-grades")));
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("chengxi-grades")));
+  });
 }
 
 void QtShell::SetWidestCaptions(Window window, std::vector<ControlCaption> captions) {
