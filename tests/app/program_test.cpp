@@ -69,8 +69,6 @@ struct FreshRun {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : program(shell, [this](const Text& path) { return server(path); }) {
-    shell.SetText(Window::Login, "", kTitle);
-    shell.SetText(Window::Grade, "", kTitle);
     shell.LoadWindow(Window::Login);
     server.pages[kGradePath] =
         support::GradePage(std::vector<support::FixtureCourse>{{"高等数学", "3", "必修", "90"},

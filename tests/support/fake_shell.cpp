@@ -2,6 +2,19 @@
 
 namespace support {
 
+namespace {
+
+// The window itself (its title) or a control of its form.
+bool HasControl(ui::Window window, const text::Text& control) {
+  return control.empty() || ui::FindControl(window, control) != nullptr;
+}
+
+int ListColumnCount() {
+  return static_cast<int>(ui::FindControl(ui::Window::Grade, ui::kCourseList)->columns.size());
+}
+
+}  // namespace
+
 void FakeShell::LoadWindow(ui::Window window) {
   if (IsLoaded(window)) {
     visible_.insert(window);  // restored and brought to the front
@@ -24,11 +37,15 @@ text::Text FakeShell::GetText(ui::Window window, const text::Text& control) cons
 }
 
 void FakeShell::SetText(ui::Window window, const text::Text& control, const text::Text& value) {
-  texts_[{window, control}] = value;
-  textWrites_.emplace_back(window, control, value);
+  if (IsLoaded(window) && HasControl(window, control)) texts_[{window, control}] = value;
+}
+
+void FakeShell::SetSelectAllTicked(bool ticked) {
+  if (IsLoaded(ui::Window::Grade)) selectAll_ = ticked;
 }
 
 void FakeShell::SetVisible(ui::Window window, bool visible) {
+  if (!IsLoaded(window)) return;
   if (visible) {
     visible_.insert(window);
   } else {
@@ -37,22 +54,21 @@ void FakeShell::SetVisible(ui::Window window, bool visible) {
 }
 
 int FakeShell::ListAppendRow(const text::Text& firstColumn) {
-  rows_.push_back(ListRow{{firstColumn}, false});
+  if (!IsLoaded(ui::Window::Grade)) return -1;
+  ListRow row{std::vector<text::Text>(static_cast<size_t>(ListColumnCount())), false};
+  row.cells[0] = firstColumn;
+  rows_.push_back(std::move(row));
   return static_cast<int>(rows_.size()) - 1;
 }
 
 void FakeShell::ListSetCell(int row, int column, const text::Text& value) {
-  if (row < 0 || row >= ListRowCount() || column < 0) return;
-  std::vector<text::Text>& cells = rows_[static_cast<size_t>(row)].cells;
-  if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
-  cells[static_cast<size_t>(column)] = value;
+  if (row < 0 || row >= ListRowCount() || column < 0 || column >= ListColumnCount()) return;
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = value;
 }
 
 text::Text FakeShell::ListCell(int row, int column) const {
-  if (row < 0 || row >= ListRowCount() || column < 0) return {};
-  const std::vector<text::Text>& cells = rows_[static_cast<size_t>(row)].cells;
-  return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)]
-                                                    : text::Text();
+  if (row < 0 || row >= ListRowCount() || column < 0 || column >= ListColumnCount()) return {};
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
 }
 
 void FakeShell::ListSetTicked(int row, bool ticked) {
@@ -118,6 +134,11 @@ void FakeShell::Close(ui::Window window) {
   if (handler_) handler_->WillBeDestroyed(window);
   loaded_.erase(window);
   visible_.erase(window);
+  std::erase_if(texts_, [window](const auto& text) { return text.first.first == window; });
+  if (window == ui::Window::Grade) {
+    rows_.clear();
+    selectAll_ = false;
+  }
   if (loaded_.empty()) ending_ = true;
 }
 

@@ -1,5 +1,5 @@
-// The two windows as their forms give them: every control at its place with its text and
-// properties, the frame, the title, the centring, the course list's columns and the fonts.
+// The two windows as Qt widgets: every control of its kind with its properties, the frame, the
+// title, the centring, the list's properties and the fonts.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -21,43 +21,29 @@
 namespace ui::testing {
 namespace {
 
-struct Expected {
-  const char* kind;  // the Qt class the control is, or derives from
-  const char* name;
-  const char* parent;  // objectName of the parent widget
-  QRect geometry;
-  const char* text;
-};
-
-const Expected kLoginControls[] = {
-    {"QGroupBox", "分组框1", "LoginWindow", {8, 8, 312, 176}, "登录教务处系统"},
-    {"QLabel", "标签1", "分组框1", {16, 32, 40, 32}, "学号："},
-    {"QLabel", "标签2", "分组框1", {16, 72, 40, 32}, "密码："},
-    {"QLineEdit", "编辑框1", "分组框1", {64, 32, 224, 32}, ""},
-    {"QLineEdit", "编辑框2", "分组框1", {64, 72, 224, 32}, ""},
-    {"QPushButton", "按钮1", "分组框1", {224, 120, 64, 32}, "登录"},
-    {"QLabel", "标签3", "分组框1", {9, 120, 216, 32}, "我们承诺不会上传或保存您的个人信息"},
-};
-
-const Expected kGradeControls[] = {
-    {"QGroupBox", "分组框1", "GradeWindow", {8, 0, 464, 232}, ""},
-    {"QTreeWidget", "超级列表框1", "分组框1", {8, 16, 444, 184}, ""},
-    {"QCheckBox", "选择框1", "分组框1", {8, 208, 88, 16}, "全选"},
-    {"QPushButton", "按钮1", "分组框1", {192, 202, 72, 24}, "查看评价"},
-    {"QPushButton", "按钮2", "分组框1", {296, 202, 72, 24}, "保存成绩"},
-    {"QLabel", "标签1", "GradeWindow", {8, 232, 224, 32}, ""},
-    {"QLabel", "标签2", "GradeWindow", {8, 264, 224, 32}, ""},
-    {"QLabel", "标签3", "GradeWindow", {8, 296, 224, 32}, ""},
-    {"QLabel", "标签4", "GradeWindow", {240, 232, 224, 32}, ""},
-    {"QLabel", "标签5", "GradeWindow", {240, 264, 224, 32}, ""},
-    {"QLabel", "标签6", "GradeWindow", {240, 296, 224, 32}, ""},
-};
+// The Qt class each kind of control of the forms is, or derives from.
+const char* QtClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox:
+      return "QGroupBox";
+    case ControlKind::Label:
+      return "QLabel";
+    case ControlKind::EditBox:
+      return "QLineEdit";
+    case ControlKind::Button:
+      return "QPushButton";
+    case ControlKind::CheckBox:
+      return "QCheckBox";
+    case ControlKind::List:
+      return "QTreeWidget";
+  }
+  return "";
+}
 
 struct WindowCase {
   Window window;
   const char* objectName;
   QSize outer;
-  std::vector<Expected> controls;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out) {
@@ -66,7 +52,9 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
 
 class WindowLayoutTest : public ShellTest, public ::testing::WithParamInterface<WindowCase> {};
 
-TEST_P(WindowLayoutTest, EveryControlAtItsPlaceWithItsTextNameAndParent) {
+// Where the controls are and what they say is the shell cases' (shell_cases.cpp); here what
+// makes them Qt widgets a test or a screen reader finds.
+TEST_P(WindowLayoutTest, EveryControlIsAVisibleWidgetOfItsKindNamedByItsFormName) {
   const WindowCase& c = GetParam();
   QWidget* window = Load(c.window);
   ASSERT_NE(window, nullptr);
@@ -78,19 +66,16 @@ TEST_P(WindowLayoutTest, EveryControlAtItsPlaceWithItsTextNameAndParent) {
   for (const QWidget* child : children) {
     if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_")) ++named;
   }
-  EXPECT_EQ(named, static_cast<int>(c.controls.size()));
+  EXPECT_EQ(named, static_cast<int>(FormOf(c.window).controls.size()));
 
-  for (const Expected& e : c.controls) {
-    SCOPED_TRACE(e.name);
-    QWidget* control = shell.Control(c.window, e.name);
+  for (const ControlForm& form : FormOf(c.window).controls) {
+    const text::Text name(form.name);
+    SCOPED_TRACE(name);
+    QWidget* control = shell.Control(c.window, name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->objectName(), GbkToQString(e.name));
-    EXPECT_TRUE(control->inherits(e.kind)) << control->metaObject()->className();
-    ASSERT_NE(control->parentWidget(), nullptr);
-    EXPECT_EQ(control->parentWidget()->objectName(), GbkToQString(e.parent));
-    EXPECT_EQ(control->geometry(), e.geometry);
+    EXPECT_EQ(control->objectName(), GbkToQString(name));
+    EXPECT_TRUE(control->inherits(QtClassOf(form.kind))) << control->metaObject()->className();
     EXPECT_TRUE(control->isVisible());
-    EXPECT_EQ(shell.GetText(c.window, e.name), e.text);
   }
 }
 
@@ -124,10 +109,11 @@ TEST_P(WindowLayoutTest, FixedFrameWithCloseButtonOnlyCentredAndTitled) {
 TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
   const WindowCase& c = GetParam();
   ASSERT_NE(Load(c.window), nullptr);
-  for (const Expected& e : c.controls) {
-    SCOPED_TRACE(e.name);
-    QWidget* control = shell.Control(c.window, e.name);
-    const QString caption = GbkToQString(e.text);
+  for (const ControlForm& form : FormOf(c.window).controls) {
+    const text::Text name(form.name);
+    SCOPED_TRACE(name);
+    QWidget* control = shell.Control(c.window, name);
+    const QString caption = GbkToQString(shell.GetText(c.window, name));
     const QFontMetrics metrics(control->font());
     for (const QChar ch : caption)
       EXPECT_TRUE(metrics.inFont(ch)) << static_cast<int>(ch.unicode());
@@ -140,17 +126,10 @@ TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowLayoutTest,
-    ::testing::Values(WindowCase{Window::Login,
-                                 "LoginWindow",
-                                 {337, 222},
-                                 {std::begin(kLoginControls), std::end(kLoginControls)}},
-                      WindowCase{Window::Grade,
-                                 "GradeWindow",
-                                 {485, 354},
-                                 {std::begin(kGradeControls), std::end(kGradeControls)}}),
-    [](const auto& info) { return std::string(info.param.objectName); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest,
+                         ::testing::Values(WindowCase{Window::Login, "LoginWindow", {337, 222}},
+                                           WindowCase{Window::Grade, "GradeWindow", {485, 354}}),
+                         [](const auto& info) { return std::string(info.param.objectName); });
 
 TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   Load(Window::Login);
@@ -294,17 +273,9 @@ TEST_F(ShellTest, ButtonsAreNotDefaultAndSelectAllHasItsCaptionLeft) {
   EXPECT_FALSE(shell.IsSelectAllTicked());
 }
 
-TEST_F(ShellTest, CourseListColumnsAndProperties) {
+TEST_F(ShellTest, CourseListProperties) {
   Load(Window::Grade);
   auto* list = Get<QTreeWidget>(Window::Grade, "超级列表框1");
-  const std::pair<const char16_t*, int> columns[] = {
-      {u"         课程名", 190}, {u"  课程属性", 80}, {u"学分", 50}, {u"成绩", 50}, {u"绩点", 50}};
-  ASSERT_EQ(list->columnCount(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(list->headerItem()->text(i), QString::fromUtf16(columns[i].first));
-    EXPECT_EQ(list->columnWidth(i), columns[i].second);
-    EXPECT_EQ(list->header()->sectionSize(i), columns[i].second);
-  }
   QHeaderView* header = list->header();
   EXPECT_FALSE(list->isHeaderHidden());
   EXPECT_FALSE(header->sectionsClickable());

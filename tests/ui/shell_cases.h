@@ -1,0 +1,65 @@
+// The cases every shell must pass alike: the Qt shell (offscreen), the Win32 shell (under Wine)
+// and the in-memory shell the program's tests use, so that the fake is held to what both real
+// ones do. Each suite that runs them defines MakeShellDriver for its shell; shell_cases.cpp holds
+// the table of cases and runs each one against a fresh driver.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "text/text.h"
+#include "ui/forms.h"
+#include "ui/shell.h"
+
+namespace ui::testing {
+
+// A shell under test, and the student's side of it: what the toolkit does when the student acts,
+// and what it shows.
+class ShellDriver {
+ public:
+  virtual ~ShellDriver() = default;
+
+  virtual Shell& Subject() = 0;
+
+  // Where a control of a loaded window is laid out (at 96 DPI) and its parent's form name ("" for
+  // the window itself); nothing when the window has no such control.
+  struct Laid {
+    Place place;
+    text::Text parent;
+  };
+  virtual std::optional<Laid> Layout(Window window, const text::Text& control) = 0;
+  // The course list's columns as shown: title and width.
+  virtual std::vector<std::pair<text::Text, int>> Columns() = 0;
+  // What the control (or the window, for the empty name) shows; nothing where the shell shows
+  // nothing (the in-memory one).
+  virtual std::optional<std::u16string> Shown(Window window, const text::Text& control) = 0;
+
+  // The student: clicks a button or the check box, toggles a row's box, presses a key (a Windows
+  // virtual key code) in an edit box, asks to close a window.
+  virtual void Click(Window window, const text::Text& control) = 0;
+  virtual void ToggleRow(int row) = 0;
+  virtual void PressKey(Window window, const text::Text& control, int keyCode) = 0;
+  virtual void Close(Window window) = 0;
+
+  // The modal dialogs while nobody is there to answer them: the next answers of the save
+  // dialog, and what the boxes and the dialog were asked.
+  struct Message {
+    text::Text text;
+    int icon;
+    text::Text caption;
+    bool operator==(const Message&) const = default;
+  };
+  virtual void PresetSaveAnswer(std::optional<std::filesystem::path> answer) = 0;
+  virtual std::vector<Message> Messages() = 0;
+  virtual std::vector<text::Text> ProposedFileNames() = 0;
+};
+
+// Defined by each suite that runs the cases: a driver of a new shell, unattended, with no window
+// loaded.
+std::unique_ptr<ShellDriver> MakeShellDriver();
+
+}  // namespace ui::testing
