@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/shell_cases.h"
+#include "tests/ui/shell_base_driver.h"
 #include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
 #include "ui/qt/shell.h"
@@ -21,12 +21,9 @@ Qt::Key QtKey(int keyCode) {
   return static_cast<Qt::Key>(keyCode);  // letters and digits: the same codes
 }
 
-class QtShellDriver : public ShellDriver {
+class QtShellDriver : public ShellBaseDriver {
  public:
-  QtShellDriver() {
-    shell_.SetUnattended(true);
-    shell_.ThrowInsteadOfEnding(true);
-  }
+  QtShellDriver() { Unattend(shell_); }
 
   Shell& Subject() override { return shell_; }
 
@@ -87,19 +84,8 @@ class QtShellDriver : public ShellDriver {
 
   void Close(Window window) override { shell_.WindowWidget(window)->close(); }
 
-  void PresetSaveAnswer(std::optional<std::filesystem::path> answer) override {
-    shell_.PresetSaveFileName(std::move(answer));
-  }
-  std::vector<Message> Messages() override {
-    std::vector<Message> messages;
-    for (const auto& m : shell_.RecordedMessages()) {
-      messages.push_back({m.message, m.icon, m.caption});
-    }
-    return messages;
-  }
-  std::vector<text::Text> ProposedFileNames() override { return shell_.ProposedSaveFileNames(); }
-
  private:
+  ShellBase& Base() override { return shell_; }
   CourseList* List() const {
     return dynamic_cast<CourseList*>(shell_.Control(Window::Grade, text::Text(kCourseList)));
   }

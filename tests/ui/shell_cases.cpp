@@ -14,36 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 using text::Text;
 
-// The events the shell raised, as the student's side of a case reads them.
-class EventLog : public EventHandler {
- public:
-  explicit EventLog(Shell& shell) : shell_(shell) {}
-
-  void Created(Window window) override {
-    events.push_back("created " + Name(window) + (shell_.IsVisible(window) ? " shown" : " hidden") +
-                     " " + shell_.GetText(window, Text(kSaveButton)));
-  }
-  void WillBeDestroyed(Window window) override { events.push_back("destroyed " + Name(window)); }
-  void Clicked(Window window, const Text& control) override {
-    const bool box = window == Window::Grade && control == kSelectAllBox;
-    events.push_back("clicked " + Name(window) + " " + control +
-                     (box ? (shell_.IsSelectAllTicked() ? " ticked" : " unticked") : ""));
-  }
-  void KeyDown(Window window, const Text& control, int keyCode, int) override {
-    events.push_back("key " + Name(window) + " " + control + " " + std::to_string(keyCode));
-  }
-  void ListToggled(int row, int state) override {
-    events.push_back("toggled " + std::to_string(row) + " " + std::to_string(state) +
-                     (shell_.ListTicked(row) ? " ticked" : " unticked"));
-  }
-
-  std::vector<std::string> events;
-
- private:
-  static std::string Name(Window window) { return window == Window::Login ? "login" : "grade"; }
-  Shell& shell_;
-};
-
 struct ShellCase {
   const char* name;
   std::function<void(ShellDriver&, EventLog&)> run;

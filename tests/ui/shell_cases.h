@@ -58,6 +58,40 @@ class ShellDriver {
   virtual std::vector<text::Text> ProposedFileNames() = 0;
 };
 
+// The events a shell raised, in order, as text: "created grade hidden 保存成绩", "clicked login
+// 按钮1", "clicked grade 选择框1 ticked", "key login 编辑框1 13", "toggled 1 1 ticked" (the row's
+// tick as the event found it), "destroyed grade".
+class EventLog : public EventHandler {
+ public:
+  explicit EventLog(Shell& shell) : shell_(shell) {}
+
+  void Created(Window window) override {
+    // With a caption of the window, to show that its controls exist by then.
+    const text::Text caption = shell_.GetText(window, text::Text(kSaveButton));
+    events.push_back("created " + Name(window) + (shell_.IsVisible(window) ? " shown" : " hidden") +
+                     (caption.empty() ? "" : " " + caption));
+  }
+  void WillBeDestroyed(Window window) override { events.push_back("destroyed " + Name(window)); }
+  void Clicked(Window window, const text::Text& control) override {
+    const bool box = window == Window::Grade && control == kSelectAllBox;
+    events.push_back("clicked " + Name(window) + " " + control +
+                     (box ? (shell_.IsSelectAllTicked() ? " ticked" : " unticked") : ""));
+  }
+  void KeyDown(Window window, const text::Text& control, int keyCode, int) override {
+    events.push_back("key " + Name(window) + " " + control + " " + std::to_string(keyCode));
+  }
+  void ListToggled(int row, int state) override {
+    events.push_back("toggled " + std::to_string(row) + " " + std::to_string(state) +
+                     (shell_.ListTicked(row) ? " ticked" : " unticked"));
+  }
+
+  std::vector<std::string> events;
+
+ private:
+  static std::string Name(Window window) { return window == Window::Login ? "login" : "grade"; }
+  Shell& shell_;
+};
+
 // Defined by each suite that runs the cases: a driver of a new shell, unattended, with no window
 // loaded.
 std::unique_ptr<ShellDriver> MakeShellDriver();

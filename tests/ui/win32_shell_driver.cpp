@@ -6,19 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/shell_cases.h"
+#include "tests/ui/shell_base_driver.h"
 #include "ui/win32/gbk.h"
 #include "ui/win32/shell.h"
 
 namespace ui::testing {
 namespace {
 
-class Win32ShellDriver : public ShellDriver {
+class Win32ShellDriver : public ShellBaseDriver {
  public:
-  Win32ShellDriver() {
-    shell_.SetUnattended(true);
-    shell_.ThrowInsteadOfEnding(true);
-  }
+  Win32ShellDriver() { Unattend(shell_); }
 
   Shell& Subject() override { return shell_; }
 
@@ -92,19 +89,8 @@ class Win32ShellDriver : public ShellDriver {
     Pump();
   }
 
-  void PresetSaveAnswer(std::optional<std::filesystem::path> answer) override {
-    shell_.PresetSaveFileName(std::move(answer));
-  }
-  std::vector<Message> Messages() override {
-    std::vector<Message> messages;
-    for (const auto& m : shell_.RecordedMessages()) {
-      messages.push_back({m.message, m.icon, m.caption});
-    }
-    return messages;
-  }
-  std::vector<text::Text> ProposedFileNames() override { return shell_.ProposedSaveFileNames(); }
-
  private:
+  ShellBase& Base() override { return shell_; }
   void Pump() {
     for (int i = 0; i < 5; ++i) shell_.PumpEvents();
   }

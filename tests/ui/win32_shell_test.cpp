@@ -13,40 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/shell_cases.h"
+
 namespace ui {
 namespace {
 
+using testing::EventLog;
+
 using ::testing::ElementsAre;
 using text::Text;
-
-class Recorder : public EventHandler {
- public:
-  explicit Recorder(Win32Shell& shell) : shell_(shell) {}
-  void Created(Window window) override {
-    log.push_back(std::string("created ") + Name(window) +
-                  (shell_.IsVisible(window) ? " shown" : " hidden"));
-  }
-  void WillBeDestroyed(Window window) override {
-    log.push_back(std::string("destroyed ") + Name(window));
-  }
-  void Clicked(Window window, const Text& control) override {
-    log.push_back(std::string("clicked ") + Name(window) + " " + control +
-                  (shell_.IsSelectAllTicked() ? " ticked" : ""));
-  }
-  void KeyDown(Window window, const Text& control, int keyCode, int) override {
-    log.push_back(std::string("key ") + Name(window) + " " + control + " " +
-                  std::to_string(keyCode));
-  }
-  void ListToggled(int row, int state) override {
-    log.push_back("toggled " + std::to_string(row) + " " + std::to_string(state) + " " +
-                  (shell_.ListTicked(row) ? "1" : "0"));
-  }
-  std::vector<std::string> log;
-
- private:
-  static const char* Name(Window window) { return window == Window::Login ? "login" : "grade"; }
-  Win32Shell& shell_;
-};
 
 class Win32ShellTest : public ::testing::Test {
  protected:
@@ -60,7 +35,7 @@ class Win32ShellTest : public ::testing::Test {
   }
 
   Win32Shell shell_;
-  Recorder recorder_{shell_};
+  EventLog recorder_{shell_};
 };
 
 // Where the controls are and what they say is the shell cases' (shell_cases.cpp); here the
@@ -120,8 +95,8 @@ TEST_F(Win32ShellTest, KeysInTheEditBoxesAndEscClosing) {
   EXPECT_EQ(GetFocus(), number);  // Enter does not move the focus
   PostMessageW(number, WM_KEYDOWN, VK_ESCAPE, 0);
   Pump();
-  EXPECT_THAT(recorder_.log, ElementsAre("created login hidden", "key login 编辑框1 13",
-                                         "key login 编辑框1 27", "destroyed login"));
+  EXPECT_THAT(recorder_.events, ElementsAre("created login hidden", "key login 编辑框1 13",
+                                            "key login 编辑框1 27", "destroyed login"));
   EXPECT_FALSE(shell_.IsLoaded(Window::Login));
 }
 
