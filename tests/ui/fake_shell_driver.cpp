@@ -57,4 +57,6 @@ std::unique_ptr<ShellDriver> MakeShellDriver() {
   return std::make_unique<FakeShellDriver>();
 }
 
+INSTANTIATE_TEST_SUITE_P(Fake, ShellCaseTest, ::testing::ValuesIn(AllShellCases()), ShellCaseName);
+
 }  // namespace ui::testing

@@ -99,4 +99,6 @@ std::unique_ptr<ShellDriver> MakeShellDriver() {
   return std::make_unique<QtShellDriver>();
 }
 
+INSTANTIATE_TEST_SUITE_P(Qt, ShellCaseTest, ::testing::ValuesIn(AllShellCases()), ShellCaseName);
+
 }  // namespace ui::testing

@@ -9,10 +9,6 @@
 #include <string>
 
 namespace ui::testing {
-namespace {
-
-using ::testing::ElementsAre;
-using text::Text;
 
 struct ShellCase {
   const char* name;
@@ -22,6 +18,11 @@ struct ShellCase {
 void PrintTo(const ShellCase* c, std::ostream* out) {
   *out << c->name;
 }
+
+namespace {
+
+using ::testing::ElementsAre;
+using text::Text;
 
 // The windows as the program's forms give them: every control's place in its parent's client
 // area at 96 DPI, its parent ("" the window) and its caption.
@@ -248,29 +249,28 @@ const ShellCase kShellCases[] = {
      }},
 };
 
-class ShellCaseTest : public ::testing::TestWithParam<const ShellCase*> {
- protected:
-  ShellCaseTest() : driver_(MakeShellDriver()), log_(driver_->Subject()) {
-    driver_->Subject().SetEventHandler(&log_);
-  }
-  ~ShellCaseTest() override { driver_->Subject().SetEventHandler(nullptr); }
+}  // namespace
 
-  std::unique_ptr<ShellDriver> driver_;
-  EventLog log_;
-};
+ShellCaseTest::ShellCaseTest() : driver_(MakeShellDriver()), log_(driver_->Subject()) {
+  driver_->Subject().SetEventHandler(&log_);
+}
+
+ShellCaseTest::~ShellCaseTest() {
+  driver_->Subject().SetEventHandler(nullptr);
+}
 
 TEST_P(ShellCaseTest, Holds) {
   GetParam()->run(*driver_, log_);
 }
 
-std::vector<const ShellCase*> AllCases() {
+std::vector<const ShellCase*> AllShellCases() {
   std::vector<const ShellCase*> cases;
   for (const ShellCase& c : kShellCases) cases.push_back(&c);
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ShellCaseTest, ::testing::ValuesIn(AllCases()),
-                         [](const auto& info) { return std::string(info.param->name); });
+std::string ShellCaseName(const ::testing::TestParamInfo<const ShellCase*>& info) {
+  return info.param->name;
+}
 
-}  // namespace
 }  // namespace ui::testing

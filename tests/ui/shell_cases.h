@@ -1,15 +1,20 @@
 // The cases every shell must pass alike: the Qt shell (offscreen), the Win32 shell (under Wine)
 // and the in-memory shell the program's tests use, so that the fake is held to what both real
-// ones do. Each suite that runs them defines MakeShellDriver for its shell; shell_cases.cpp holds
-// the table of cases and runs each one against a fresh driver.
+// ones do. shell_cases.cpp holds the table of cases; each suite that runs them defines
+// MakeShellDriver for its shell and instantiates ShellCaseTest under its shell's name:
+//   INSTANTIATE_TEST_SUITE_P(Qt, ShellCaseTest, ::testing::ValuesIn(AllShellCases()),
+//                            ShellCaseName);
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "text/text.h"
 #include "ui/forms.h"
@@ -95,5 +100,19 @@ class EventLog : public EventHandler {
 // Defined by each suite that runs the cases: a driver of a new shell, unattended, with no window
 // loaded.
 std::unique_ptr<ShellDriver> MakeShellDriver();
+
+// One case of the table, run against a fresh driver of the suite's shell.
+struct ShellCase;
+void PrintTo(const ShellCase* c, std::ostream* out);
+class ShellCaseTest : public ::testing::TestWithParam<const ShellCase*> {
+ protected:
+  ShellCaseTest();
+  ~ShellCaseTest() override;
+
+  std::unique_ptr<ShellDriver> driver_;
+  EventLog log_;
+};
+std::vector<const ShellCase*> AllShellCases();
+std::string ShellCaseName(const ::testing::TestParamInfo<const ShellCase*>& info);
 
 }  // namespace ui::testing

@@ -104,4 +104,6 @@ std::unique_ptr<ShellDriver> MakeShellDriver() {
   return std::make_unique<Win32ShellDriver>();
 }
 
+INSTANTIATE_TEST_SUITE_P(Win32, ShellCaseTest, ::testing::ValuesIn(AllShellCases()), ShellCaseName);
+
 }  // namespace ui::testing
