@@ -373,6 +373,37 @@ TEST_F(SaveReportTest, FailedSaveReportsItAndKeepsTheOldFile) {
   EXPECT_EQ(Read(target), program.ReportText());
 }
 
+TEST_F(ProgramTest, ARowsPlanPageLookupComesBeforeTheRowIsListedAndAfterTheRowsBeforeIt) {
+  server.pages[kGradePath] =
+      support::GradePage(std::vector<support::FixtureCourse>{{"高等数学", "3", "必修", "90"},
+                                                             {"体育", "1", "必修", "优秀"},
+                                                             {"音乐欣赏", "1", "选修", "85"}});
+  server.pages["gradeLnAllAction.do?type=ln&oper=lnjhqk"] =
+      support::PlanEntryPage({"planPage.jsp"});
+  server.pages["planPage.jsp"] = support::PlanPage({{"体育", "1", "88"}});
+  // The third request is the plan page's first, made while 体育 is parsed; the list as it is
+  // then, which a window event run by the wait would see.
+  std::vector<std::vector<Text>> listDuringLookup;
+  server.duringRequest = [&] {
+    server.duringRequest = [&] {
+      server.duringRequest = [&] {
+        for (int row = 0; row < shell.ListRowCount(); ++row) {
+          std::vector<Text> cells;
+          for (int column = 0; column < 5; ++column) cells.push_back(shell.ListCell(row, column));
+          listDuringLookup.push_back(cells);
+        }
+      };
+    };
+  };
+  LogIn();
+  ASSERT_EQ(server.requests.size(), 4u);
+  EXPECT_EQ(server.requests[2], "gradeLnAllAction.do?type=ln&oper=lnjhqk");
+  EXPECT_EQ(listDuringLookup,
+            (std::vector<std::vector<Text>>{{"高等数学", "必修", "3", "90", "3.8"}}));
+  ASSERT_EQ(shell.ListRowCount(), 3);
+  EXPECT_EQ(shell.ListCell(1, 3), "88");
+}
+
 TEST_F(ProgramTest, ClosingTheGradeWindowEndsWithCodeZeroAndReleasesTheTextsOnce) {
   server.pages[kGradePath] =
       support::GradePage(std::vector<support::FixtureCourse>{{"体育", "1", "必修", "优秀"}});
