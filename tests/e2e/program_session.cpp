@@ -80,17 +80,18 @@ ProgramSession::~ProgramSession() {
   program_.reset();  // before Wine's processes end beneath it
 }
 
-void ProgramSession::StartProgram() {
+void ProgramSession::StartProgram(const fs::path& executable) {
   program_.reset();
   login_.reset();
   grade_.reset();
+  const fs::path program = executable.empty() ? paths_.program : executable;
   if (wine_) {
-    program_ = std::make_unique<ChildProcess>(
-        wine_->Command({paths_.program.string()}, work_ / "program.log"));
+    program_ =
+        std::make_unique<ChildProcess>(wine_->Command({program.string()}, work_ / "program.log"));
     return;
   }
   program_ = std::make_unique<ChildProcess>(
-      ChildOptions{{paths_.program.string()},
+      ChildOptions{{program.string()},
                    {"DISPLAY=" + display_.Name(), "QT_QPA_PLATFORM=xcb",
                     "XDG_RUNTIME_DIR=" + (work_ / "runtime").string(),
                     // Qt's file dialog keeps its history there; each run starts without one.
