@@ -5,7 +5,9 @@
 namespace app {
 
 Program::Program(ui::Shell& shell, grades::PageFetcher fetch, Clock clock)
-    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {}
+    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {
+  shell_.SetWidestCaptions(ui::Window::Grade, WidestResultLabelCaptions());
+}
 
 void Program::Created(ui::Window window) {
   if (window == ui::Window::Grade) GradeWindowCreated();
@@ -17,20 +19,20 @@ void Program::WillBeDestroyed(ui::Window window) {
 
 void Program::Clicked(ui::Window window, const text::Text& control) {
   if (window == ui::Window::Login) {
-    if (control == kButton1) TryLogin();
+    if (control == ui::kLoginButton) TryLogin();
     return;
   }
-  if (control == kSelectAllBox) {
+  if (control == ui::kSelectAllBox) {
     SelectAllClicked();
-  } else if (control == kButton1) {
+  } else if (control == ui::kEvaluationButton) {
     ShowEvaluation();
-  } else if (control == kButton2) {
+  } else if (control == ui::kSaveButton) {
     SaveReport();
   }
 }
 
 void Program::KeyDown(ui::Window window, const text::Text& control, int keyCode, int modifiers) {
-  if (window == ui::Window::Login && (control == kNumberBox || control == kPasswordBox)) {
+  if (window == ui::Window::Login && (control == ui::kNumberBox || control == ui::kPasswordBox)) {
     LoginKeyDown(keyCode, modifiers);
   }
 }

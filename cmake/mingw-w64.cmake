@@ -20,9 +20,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Test executables run under Wine, here and in the test discovery of ctest.
 find_program(CX_WINE NAMES wine wine64)
 if(CX_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CX_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${CX_WINE})
 endif()
 
-# -O2: at -O3 GCC 12 warns falsely (-Wrestrict) inside std::string's operator+, and warnings are
-# errors here.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build")

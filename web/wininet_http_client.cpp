@@ -78,7 +78,10 @@ std::optional<Target> Resolve(const Target& from, const Text& location) {
     }
     to.host = Text(authority);
     if (!IsHostName(to.host)) return std::nullopt;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 at -O3, falsely, inside std::string's +
     to.path = rest.empty() || rest.front() != '/' ? "/" + Text(rest) : Text(rest);
+#pragma GCC diagnostic pop
   } else if (rest.starts_with("//")) {
     return Resolve(from, (from.secure ? "https:" : "http:") + location);
   } else if (rest.starts_with("/")) {
