@@ -310,7 +310,7 @@ TEST_P(WineLayout, TheWindowsAreLaidOutForWinesDpi) {
                         "--gtest_filter=Win32Dpi.*"},
                        "layout-suite.log", std::chrono::seconds(120));
   EXPECT_EQ(code, 0) << log;
-  EXPECT_NE(log.find("login window created at " + std::to_string(dpi) + " DPI"), std::string::npos)
+  EXPECT_NE(log.find("LoginWindow created at " + std::to_string(dpi) + " DPI"), std::string::npos)
       << "Wine ignored the DPI:\n"
       << log;
 }

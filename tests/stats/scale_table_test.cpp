@@ -111,7 +111,8 @@ TEST_F(ScaleTableTest, NoTickedCreditsMakeTheTickedColumnNone) {
     EXPECT_NE(row.required, "无") << row.caption;
   }
   // A ticked row of no credits divides nothing either.
-  rows[0].cells[kCreditsColumn] = "0";
+  // Moved from a Text, not assigned the literal: GCC 12 at -O3 warns falsely (-Wrestrict) there.
+  rows[0].cells[kCreditsColumn] = Text("0");
   rows[0].ticked = true;
   for (const ScaleRow& row : ScaleTable(totals, rows)) EXPECT_EQ(row.ticked, "无") << row.caption;
 }
