@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +40,11 @@ Socket ListenOnLoopback(int* port, int backlog) {
 
 Socket Accept(Socket listener) {
   const int s = accept(static_cast<int>(listener), nullptr, nullptr);
-  return s < 0 ? kNoSocket : s;
+  if (s < 0) return kNoSocket;
+  // Each write leaves at once, as from a real server.
+  const int yes = 1;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  return s;
 }
 
 Socket ConnectWithoutWaiting(int port) {

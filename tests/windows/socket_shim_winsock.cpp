@@ -51,7 +51,11 @@ Socket ListenOnLoopback(int* port, int backlog) {
 
 Socket Accept(Socket listener) {
   const SOCKET s = accept(Native(listener), nullptr, nullptr);
-  return s == INVALID_SOCKET ? kNoSocket : static_cast<Socket>(s);
+  if (s == INVALID_SOCKET) return kNoSocket;
+  // Each write leaves at once, as from a real server.
+  const BOOL yes = TRUE;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes), sizeof yes);
+  return static_cast<Socket>(s);
 }
 
 Socket ConnectWithoutWaiting(int port) {

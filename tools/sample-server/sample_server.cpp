@@ -204,6 +204,10 @@ SampleServer::SampleServer(SampleServerOptions options) : impl_(std::make_unique
   impl_->options = options;
   if (options.generatedCourses > 0) impl_->generated = GeneratedStudent(options.generatedCourses);
   Impl* impl = impl_.get();
+  // Each answer leaves at once, as from a real server: with Nagle's algorithm on, an answer
+  // written in two pieces on a kept-alive connection waits for the client's delayed ACK.
+  impl->http.set_tcp_nodelay(true);
+  impl->other.set_tcp_nodelay(true);
   impl->http.set_keep_alive_timeout(1);
   const auto login = [impl](const httplib::Request& q, httplib::Response& r) { impl->Login(q, r); };
   impl->http.Get(std::string("/") + kLoginPath, login);
