@@ -281,6 +281,23 @@ TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
   EXPECT_LT(waited, 2500);
 }
 
+TEST_F(CurlExchange, AnIdleConnectionWithBytesWaitingIsNotUsedAgain) {
+  // Bytes the first answer did not announce arrive after it, before the next request starts:
+  // that request goes out once, on a new connection, never on the spoilt one.
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /first ")) {
+      return Script{webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"),
+                    webtest::Pause(20), webtest::Send(" and more")};
+    }
+    return webtest::KeptAnswer("HTTP/1.1 200 OK", "", "second");
+  });
+  EXPECT_EQ(Get(server.Base() + "first").data, "first");
+  webtest::shim::SleepMs(150);
+  EXPECT_EQ(Get(server.Base() + "second").data, "second");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Connections(), 2);
+}
+
 TEST_F(CurlExchange, PumpRunsThroughoutASlowAnswer) {
   RawHttpServer server([](const std::string&) {
     return Script{webtest::Pause(300),
