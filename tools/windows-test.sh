@@ -13,9 +13,10 @@ root=$PWD
 bash tools/setup.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-# The sample server and the Linux program, for the end-to-end comparison.
+# The sample server and the Linux program, for the end-to-end comparison; the sample server and
+# the certificate maker for the https suite.
 cmake --preset default >/dev/null
-cmake --build --preset default --target chengxi-sample-server chengxi-grades
+cmake --build --preset default --target chengxi-sample-server chengxi-grades make_test_certificates
 
 exe="$root/build/windows/app/chengxi-grades.exe"
 fail() {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/curl_http_client.h"
 #include "web/event_pump.h"
@@ -15,12 +14,6 @@
 #include "web/fetch.h"
 #include "web/http_exchange.h"
 #include "web/percent_encode.h"
-
-namespace webtest {
-std::unique_ptr<web::HttpClient> ClientUnderTest() {
-  return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
-}
-}  // namespace webtest
 
 namespace web {
 namespace {

@@ -12,16 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/event_pump.h"
 #include "web/http_exchange.h"
-
-namespace webtest {
-std::unique_ptr<web::HttpClient> ClientUnderTest() {
-  return std::make_unique<web::WinInetHttpClient>([] { web::PumpEvents(); });
-}
-}  // namespace webtest
 
 namespace web {
 namespace {
