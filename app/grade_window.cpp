@@ -9,13 +9,15 @@
 namespace app {
 
 void Program::GradeWindowCreated() {
-  reportText_ = fetch_(text::Text(kGradePagePath));
+  const FetchedPage fetched = fetch_(text::Text(kGradePagePath));
+  reportText_ = fetched.text;
 
   grades::ExtractGradeRows(reportText_, [this](const text::Text& row) {
     stats::AddCourse(row, totals_, plan_, shell_);
   });
   if (reportText_.empty()) {
-    gradePageNote_ = GradePageNote::Missing;
+    const bool certificate = fetched.failure == web::ExchangeFailure::kCertificate;
+    gradePageNote_ = certificate ? GradePageNote::Certificate : GradePageNote::Missing;
   } else if (shell_.ListRowCount() == 0) {
     gradePageNote_ = GradePageNote::WithoutCourses;
   }
@@ -37,9 +39,10 @@ void Program::GradeWindowCreated() {
 void Program::TellAboutGradePage() {
   const GradePageNote note = gradePageNote_;
   gradePageNote_ = GradePageNote::None;
-  if (note == GradePageNote::Missing) {
-    shell_.ShowMessage(text::Text(kNoGradePageMessage), ui::kIconError,
-                       text::Text(kNetworkErrorCaption));
+  if (note == GradePageNote::Missing || note == GradePageNote::Certificate) {
+    const bool certificate = note == GradePageNote::Certificate;
+    shell_.ShowMessage(text::Text(certificate ? kCertificateMessage : kNoGradePageMessage),
+                       ui::kIconError, text::Text(kNetworkErrorCaption));
   } else if (note == GradePageNote::WithoutCourses) {
     shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
                        text::Text(kProgramTitle));

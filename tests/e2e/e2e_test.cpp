@@ -228,6 +228,47 @@ INSTANTIATE_TEST_SUITE_P(
                           "NoCourses", 2, LoginBy::EnterInNumberBox, {kLogin, kGrades}, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// --- https -------------------------------------------------------------------------------------
+
+// The program built for https://localhost:<port>/ against the sample server over https, with a
+// certificate from a CA made for the run that only the program's own mount namespace trusts.
+const SessionPaths kHttpsPaths{CX_E2E_HTTPS_PROGRAM, CX_SAMPLE_SERVER,          CX_CLIPBOARD_READER,
+                               CX_E2E_HTTPS_PORT,    CX_MAKE_TEST_CERTIFICATES, CX_WITH_TEST_CA};
+
+TEST_F(EndToEnd, LogsInOverHttpsAndSavesTheReportByteForByte) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  session_ = std::make_unique<ProgramSession>(kHttpsPaths, SessionOptions{.https = true}, Work());
+  session_->StartProgram();
+  const WindowInfo grade = LogIn(student);
+  Screenshot(grade.id, "grade");
+  const fs::path folder = Work() / "reports";
+  fs::create_directories(folder);
+  SaveAndConfirm(grade, folder / "report.html", false);
+  EXPECT_TRUE(SameBytes(ReadFile(folder / "report.html"),
+                        ExpectedReport(student.courses, sample::GradePage(&student))));
+  EXPECT_EQ(session_->ServerRequests(), (std::vector<std::string>{kLogin, kGrades}));
+  CloseWithEscape(grade);
+}
+
+TEST_F(EndToEnd, ACertificateNobodyTrustsIsReportedAndTheLoginWindowStays) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  session_ = std::make_unique<ProgramSession>(
+      kHttpsPaths, SessionOptions{.https = true, .programTrustsTestCa = false}, Work());
+  session_->StartProgram();
+  const WindowInfo login = session_->WaitForLoginWindow();
+  session_->TypeLogin(login, student.number, student.password);
+  session_->X().Key("Return");
+  const WindowInfo box = session_->WaitForBox(kNetworkErrorCaption);
+  Screenshot(0, "certificate");
+  session_->ConfirmBox(box);
+  EXPECT_TRUE(session_->ServerRequests().empty());  // the login path never left the program
+  const std::vector<WindowInfo> shown = session_->X().VisibleWindows(session_->Program().Pid());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].id, login.id);
+  session_->PressEscape(login);
+  EXPECT_EQ(session_->Program().WaitForExit(std::chrono::seconds(10)), 0);
+}
+
 // --- Login window ------------------------------------------------------------------------------
 
 TEST_F(EndToEnd, WrongPasswordIsReportedAndTheRightOneThenLogsIn) {

@@ -55,6 +55,17 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
   if (options.generatedCourses > 0) {
     argv.insert(argv.end(), {"--generated-student", std::to_string(options.generatedCourses)});
   }
+  if (options.https) {
+    const fs::path certificates = work_ / "certificates";
+    const CommandResult made =
+        RunCommand({paths.certificateMaker.string(), certificates.string()}, {});
+    if (made.exitCode != 0) throw HarnessError("no test certificates: " + made.output);
+    // The machine's bundle with the test CA, which only the program's namespace sees.
+    std::ofstream(certificates / "bundle.pem", std::ios::binary)
+        << ReadFile("/etc/ssl/certs/ca-certificates.crt") << ReadFile(certificates / "ca.pem");
+    argv.insert(argv.end(), {"--tls", (certificates / "good.pem").string(),
+                             (certificates / "server.key").string()});
+  }
   server_ = std::make_unique<ChildProcess>(ChildOptions{argv, {}, work_ / "server.log"});
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (ReadFile(work_ / "server.log").find("serving") == std::string::npos) {
@@ -70,8 +81,13 @@ void ProgramSession::StartProgram() {
   program_.reset();
   login_.reset();
   grade_.reset();
+  std::vector<std::string> argv{paths_.program.string()};
+  if (options_.https && options_.programTrustsTestCa) {
+    argv.insert(argv.begin(), {"/bin/bash", paths_.trustingTestCa.string(),
+                               (work_ / "certificates" / "bundle.pem").string()});
+  }
   program_ = std::make_unique<ChildProcess>(
-      ChildOptions{{paths_.program.string()},
+      ChildOptions{argv,
                    {"DISPLAY=" + display_.Name(), "QT_QPA_PLATFORM=xcb",
                     "XDG_RUNTIME_DIR=" + (work_ / "runtime").string(),
                     // Qt's file dialog keeps its history there; each run starts without one.

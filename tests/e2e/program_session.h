@@ -20,6 +20,10 @@ struct SessionPaths {
   std::filesystem::path sampleServer;     // chengxi-sample-server
   std::filesystem::path clipboardReader;  // e2e-clipboard-reader
   int port = 0;                           // the port in the program's server address
+  // For https sessions: make_test_certificates, and the script that runs a command trusting
+  // the CA it made (tests/web/with_test_ca.sh).
+  std::filesystem::path certificateMaker = {};
+  std::filesystem::path trustingTestCa = {};
 };
 
 struct SessionOptions {
@@ -27,6 +31,11 @@ struct SessionOptions {
   std::string fault = "none";  // the sample server's --fault
   int generatedCourses = 0;    // the server's --generated-student, when above 0
   bool ignoreFileSizeSignal = false;
+  // The server over https with a certificate for localhost from a CA made for the session,
+  // which the program alone trusts, unless told not to (the program must be built for
+  // https://localhost:<port>/).
+  bool https = false;
+  bool programTrustsTestCa = true;
 };
 
 class ProgramSession {
