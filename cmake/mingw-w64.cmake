@@ -23,6 +23,3 @@ if(CX_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CX_WINE})
 endif()
 
-# -O2: at -O3 GCC 12 warns falsely (-Wrestrict) inside std::string's operator+, and warnings are
-# errors here.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build")

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The Linux package as a student gets it. Builds the release preset and its .deb (cpack), installs
-# the .deb with apt on this machine, checks what it installed (the executable, the desktop entry,
-# the icons; nothing of the sample server), starts the INSTALLED /usr/bin/chengxi-grades under
+# The Linux package as a student gets it. Builds the release preset and its .deb (cpack), checks it
+# as a distribution would (lintian without an error or a warning, the AppStream metainfo, the
+# manual page without a warning from man), installs the .deb with apt on this machine, checks what
+# it installed (the executable, the desktop entry, the icons, the manual page, the metainfo, the
+# copyright and the changelog; nothing of the sample server), starts the INSTALLED
+# /usr/bin/chengxi-grades under
 # Xvfb against the sample server with the end-to-end harness (log in, tick rows, ask for the
 # evaluation, save the report and compare it byte for byte), then removes and purges the package
 # and checks that none of its files is left. Needs root or sudo for apt; exits non-zero on any
@@ -15,6 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 package=chengxi-grades
+metainfo_id=invalid.chengxi_grades.chengxi_grades
 build=build/release
 
 bash tools/setup.sh
@@ -48,23 +52,42 @@ purge() { $sudo apt-get purge -y -qq "$package" </dev/null >/dev/null; }
 # A package left by an earlier run that stopped half-way goes first; this run's goes at the end,
 # whatever happens.
 if known; then purge; fi
-trap 'if known; then purge || true; fi' EXIT
+contents=$(mktemp -d)
+trap 'rm -rf "$contents"; if known; then purge || true; fi' EXIT
 
 echo "package-test: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Installed-Size
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+
+# As a distribution checks it, on the package's own files (a system that leaves out manual pages
+# or documents when it installs a package would hide them).
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian rejects the package"
+dpkg-deb -x "$deb" "$contents"
+metainfo="$contents/usr/share/metainfo/$metainfo_id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "the AppStream metainfo is not valid"
+# The tree: the metainfo's launchable is the desktop entry the package installs.
+appstreamcli validate-tree --no-net "$contents" >/dev/null || fail "the metainfo does not fit the package"
+# man exits 0 even when it warns: any word from it is a failure. Once as lintian reads the page,
+# once as a terminal would.
+manual="$contents/usr/share/man/man1/$package.1.gz"
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
+warnings+=$(man --warnings -l "$manual" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
+
 $sudo apt-get install -y -qq "./$deb" </dev/null
 installed || fail "apt did not install $package"
 
-# What it installed: exactly the program, its desktop entry and its icons.
+# What it installed: exactly the program, its desktop entry, its icons and its documents.
 mapfile -t files < <(dpkg -L "$package" | while read -r f; do [ -d "$f" ] || echo "$f"; done)
 expected=(/usr/bin/chengxi-grades /usr/share/applications/chengxi-grades.desktop
-  /usr/share/icons/hicolor/scalable/apps/chengxi-grades.svg)
+  /usr/share/icons/hicolor/scalable/apps/chengxi-grades.svg
+  /usr/share/man/man1/chengxi-grades.1.gz "/usr/share/metainfo/$metainfo_id.metainfo.xml"
+  /usr/share/doc/chengxi-grades/copyright /usr/share/doc/chengxi-grades/changelog.gz)
 for size in 16 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/chengxi-grades.png")
 done
 diff <(printf '%s\n' "${files[@]}" | sort) <(printf '%s\n' "${expected[@]}" | sort) ||
-  fail "the package holds other files than the program, its desktop entry and its icons"
+  fail "the package holds other files than the program, its desktop entry, icons and documents"
 [ "$(command -v chengxi-grades)" = /usr/bin/chengxi-grades ] || fail "chengxi-grades is not on the PATH"
 desktop-file-validate /usr/share/applications/chengxi-grades.desktop ||
   fail "the desktop entry is not valid"

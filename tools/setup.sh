@@ -12,8 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev curl libssl-dev
   # Chinese text on screen, and a real display for looking at the program
   fonts-wqy-microhei xvfb xdotool imagemagick x11-utils
-  # the Debian package: cpack's dependency list (dpkg-shlibdeps, file), the desktop entry's check
-  dpkg-dev file desktop-file-utils
+  # the Debian package: cpack's dependency list (dpkg-shlibdeps, file), the desktop entry's check,
+  # and the checks a distribution makes (lintian, the AppStream metainfo, the manual page)
+  dpkg-dev file desktop-file-utils lintian appstream man-db
   # the Windows build: the mingw-w64 cross compiler, and Wine to run its tests
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )

@@ -168,7 +168,7 @@ cmp "$work/windows-report.html" "$work/linux-report.html" ||
 # scaled place with its captions whole; at 144 DPI the program itself is photographed.
 for dpi in 120 144 192; do
   set_dpi "$dpi"
-  wine "$root/build/windows/tests/windows/ui_win32_tests.exe" --gtest_filter='Win32Dpi.*' \
+  wine "$root/build/windows/tests/ui/ui_win32_tests.exe" --gtest_filter='Win32Dpi.*' \
     >"$work/dpi.log" 2>&1 || { cat "$work/dpi.log"; fail "the layout at $dpi DPI"; }
   grep -q "login window created at $dpi DPI" "$work/dpi.log" || fail "Wine ignored LogPixels $dpi"
 done

@@ -112,8 +112,9 @@ text::Text RemoveDotSegments(std::string_view in) {
 
 // RFC 3986, 5.2.3: the reference's path after the base path's last "/".
 text::Text Merge(const text::Text& basePath, std::string_view path) {
-  const text::Text folder = basePath.substr(0, basePath.rfind('/') + 1);
-  return (folder.empty() ? text::Text("/") : folder) + text::Text(path);
+  text::Text merged = basePath.substr(0, basePath.rfind('/') + 1);
+  if (merged.empty()) merged.push_back('/');
+  return merged.append(path);
 }
 
 }  // namespace
@@ -149,15 +150,15 @@ std::optional<UrlParts> ResolveReference(const UrlParts& base, std::string_view 
   } else if (r.path.empty()) {
     to.path = base.PathWithoutQuery();
     const size_t question = base.path.find('?');
-    if (!r.query && question != text::Text::npos) query = "?" + base.path.substr(question + 1);
+    if (!r.query && question != text::Text::npos) query = base.path.substr(question);
   } else if (r.path.starts_with("/")) {
     to.path = RemoveDotSegments(r.path);
   } else {
     to.path = RemoveDotSegments(Merge(base.PathWithoutQuery(), r.path));
   }
-  if (to.path.empty()) to.path = "/";
-  if (r.query) query = "?" + text::Text(*r.query);
-  to.path += query;
+  if (to.path.empty()) to.path.push_back('/');
+  if (r.query) query.assign(1, '?').append(*r.query);
+  to.path.append(query);
   if (HasControlByte(to.path)) return std::nullopt;
   return to;
 }

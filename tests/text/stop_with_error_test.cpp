@@ -1,5 +1,5 @@
-// The stop: a read beyond a TextArray shows the error box and ends the process with -1 (255
-// as the parent sees it), without running any exit routine.
+// The stop: a read beyond a TextArray shows the error box and ends the process with -1, without
+// running any exit routine.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,13 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const Text kStopText = "运行时出错!\n\n错误代码：1\n数组成员引用下标超出定义范围";
+
+// The -1 as the parent sees it: Windows reports the code as it stands, POSIX its low eight bits.
+#ifdef _WIN32
+constexpr int kStopExitCode = -1;
+#else
+constexpr int kStopExitCode = 255;
+#endif
 
 void ExitRoutine() {
   std::fputs("exit routine ran\n", stderr);
@@ -36,15 +43,15 @@ TEST(ArrayItemDeathTest, BeyondTheCountStopsWithCodeOneOnStandardError) {
         std::fputs(ArrayItem(items, 9).c_str(), stdout);
         std::fputs("read went on\n", stderr);
       },
-      ExitedWithCode(255),
+      ExitedWithCode(kStopExitCode),
       AllOf(HasSubstr("错误: " + kStopText), Not(HasSubstr("exit routine ran")),
             Not(HasSubstr("read went on"))));
 }
 
 TEST(ArrayItemDeathTest, IndexBelowOneStopsToo) {
   const TextArray items = {"a"};
-  EXPECT_EXIT(ArrayItem(items, 0), ExitedWithCode(255), HasSubstr(kStopText));
-  EXPECT_EXIT(ArrayItem(TextArray{}, 1), ExitedWithCode(255), HasSubstr(kStopText));
+  EXPECT_EXIT(ArrayItem(items, 0), ExitedWithCode(kStopExitCode), HasSubstr(kStopText));
+  EXPECT_EXIT(ArrayItem(TextArray{}, 1), ExitedWithCode(kStopExitCode), HasSubstr(kStopText));
 }
 
 TEST(StopWithErrorDeathTest, InstalledBoxGetsTextAndCaptionThenProcessEnds) {
@@ -54,7 +61,7 @@ TEST(StopWithErrorDeathTest, InstalledBoxGetsTextAndCaptionThenProcessEnds) {
         SetStopBox(RecordingBox);
         StopWithError(7, "消息");
       },
-      ExitedWithCode(255),
+      ExitedWithCode(kStopExitCode),
       AllOf(HasSubstr("box caption [错误] text [运行时出错!\n\n错误代码：7\n消息]"),
             Not(HasSubstr("exit routine ran"))));
 }
@@ -66,7 +73,8 @@ TEST(StopWithErrorDeathTest, NullBoxRestoresTheStandardErrorText) {
         SetStopBox(nullptr);
         StopWithError(1, "数组成员引用下标超出定义范围");
       },
-      ExitedWithCode(255), AllOf(HasSubstr("错误: " + kStopText), Not(HasSubstr("box caption"))));
+      ExitedWithCode(kStopExitCode),
+      AllOf(HasSubstr("错误: " + kStopText), Not(HasSubstr("box caption"))));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The few socket calls the loopback test server makes, so that one server (raw_http_server.cpp)
-// runs over POSIX sockets (socket_shim_posix.cpp) and over Winsock (tests/windows/
-// socket_shim_winsock.cpp). Every socket is bound to a loopback address.
+// runs over POSIX sockets (socket_shim_posix.cpp) and over Winsock (socket_shim_winsock.cpp).
+// Every socket is bound to a loopback address.
 #pragma once
 
 #include <cstddef>

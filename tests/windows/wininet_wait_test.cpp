@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "raw_http_server.h"
+#include "tests/web/raw_http_server.h"
 #include "ui/win32/win32_shell.h"
 #include "web/event_pump.h"
 #include "web/wininet_blocking_call.h"

@@ -7,7 +7,8 @@ set(cx_gbk_compile_werror)
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
   set(cx_gbk_compile_werror -Werror)  # the project's presets only, as for every other target
 endif()
-if(NOT EXISTS ${CX_GBK_COMPILE} OR ${cx_gbk_compile_source} IS_NEWER_THAN ${CX_GBK_COMPILE})
+# True as well when the launcher is not there yet.
+if(${cx_gbk_compile_source} IS_NEWER_THAN ${CX_GBK_COMPILE})
   execute_process(
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O1 -Wall -Wextra ${cx_gbk_compile_werror}
             -o ${CX_GBK_COMPILE} ${cx_gbk_compile_source}
