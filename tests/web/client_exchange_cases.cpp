@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 
 #include "raw_http_server.h"
@@ -271,25 +272,27 @@ TEST_F(ClientExchange, ALoginAnswerLongerThanItsContentLengthCostsNotTheGradePag
 
 TEST_F(ClientExchange, AServerThatTricklesIsLeftWhenTheExchangesTimeIsUp) {
   // A byte every 100 ms: never silent for long, never done. The whole time is counted across
-  // the redirect's hop and the body.
+  // the redirect's hop and the body, and ends a wait in the middle too.
   Script trickle{Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n")};
   for (int i = 0; i < 40; ++i) {
     trickle.push_back(Pause(100));
     trickle.push_back(Send("x"));
   }
-  Script slowRedirect{Pause(400), Send("HTTP/1.1 302 Found\r\nLocation: /trickle\r\n"
-                                       "Content-Length: 0\r\n\r\n")};
+  const std::map<std::string, Script> scripts{
+      {"/trickle", trickle},
+      {"/redirect",
+       {Pause(400), Send("HTTP/1.1 302 Found\r\nLocation: /trickle\r\nContent-Length: 0\r\n\r\n")}},
+      {"/silent", {Pause(4000), Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")}},
+  };
   web::ExchangeLimits limits = web::CurrentExchangeLimits();
   limits.exchangeTimeoutMs = 700;
   web::SetExchangeLimits(limits);
-  for (const char* path : {"trickle", "redirect"}) {
+  for (const auto& [path, script] : scripts) {
     SCOPED_TRACE(path);
-    RawHttpServer server([&](const std::string& request) {
-      return TargetOf(request) == "/trickle" ? trickle : slowRedirect;
-    });
+    RawHttpServer server([&](const std::string& request) { return scripts.at(TargetOf(request)); });
     const long long start = NowMs();
     Text block;
-    EXPECT_EQ(Exchange(server.Base() + path, "", "", &block), Bytes{});
+    EXPECT_EQ(Exchange(server.Base() + path.substr(1), "", "", &block), Bytes{});
     EXPECT_EQ(Failure(), web::ExchangeFailure::kTimeOut);
     EXPECT_EQ(block, Text(1024, ' '));
     // Bound with slack for a loaded machine; the trickle alone would last 4 s.
