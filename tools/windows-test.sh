@@ -2,7 +2,8 @@
 # The Windows build: installs what is missing, cross-builds chengxi-grades.exe and the test suites
 # with mingw-w64, runs the suites under Wine in a virtual display, then runs the real program
 # under Wine against the sample server, logs in, saves the report and compares it byte for byte
-# with the report the Linux build saves for the same student. Exits non-zero on any failure.
+# with the report the Linux build saves for the same student, and logs in over https too. Exits
+# non-zero on any failure.
 # Screenshots of both windows land in build/windows/screenshots/. Then the executable is checked
 # as a student gets it (its resources, no debug information, no DLL of its own), and the layout
 # suite runs again with Wine's DPI at 120, 144 and 192, with screenshots at 144 DPI.
@@ -55,8 +56,11 @@ set_dpi() {
   fi
   wineserver -w
 }
+trust="$root/build/windows/tests/web/wininet_trust_test_ca.exe"
+https_ca=""  # the https login's throw-away CA, while the prefix trusts it
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -z "$https_ca" ] || wine "$trust" forget "$https_ca" >/dev/null 2>&1 || true
   set_dpi 96 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   rm -rf "$work"
@@ -162,6 +166,34 @@ kill "$program" 2>/dev/null || true
 
 cmp "$work/windows-report.html" "$work/linux-report.html" ||
   fail "the Windows and Linux reports differ"
+
+# --- https ------------------------------------------------------------------------------------
+# The same login over https: the program (with the server address on its command line, as the
+# WinINet wait suite starts it) against the sample server with a certificate for localhost from a
+# throw-away CA, which the prefix trusts for this run only.
+"$root/build/default/tests/web/make_test_certificates" "$work/https"
+"$root/build/default/tools/sample-server/chengxi-sample-server" --port 8943 --log-requests \
+  --tls "$work/https/good.pem" "$work/https/server.key" >"$work/https-server.log" 2>&1 &
+pids+=($!)
+https_ca=$(winepath -w "$work/https/ca.der")
+wine "$trust" trust "$https_ca"
+wine "$root/build/windows/tests/windows/wininet_wait_program.exe" https://localhost:8943/ &
+program=$!
+sleep 4
+xdotool mousemove 520 350 click 1
+xdotool type --delay 30 2020110101
+xdotool key Tab
+xdotool type --delay 30 123456
+xdotool key Return
+sleep 4
+import -window root "$shots/grade-https.png"
+grep -q "request /gradeLnAllAction.do" "$work/https-server.log" ||
+  fail "the Windows program did not reach the grade page over https"
+xdotool key Escape
+expect_end "over https"
+wine "$trust" forget "$https_ca"
+https_ca=""
+wineserver -k || true
 
 # --- The layout at 120, 144 and 192 DPI -------------------------------------------------------
 # Wine gives every window the DPI of LogPixels. The layout suite checks each control at its

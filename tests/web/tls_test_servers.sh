@@ -35,6 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM  # the servers and the trusted CA go on every way out
 
 "$make_certificates" "$work"
 # Starts the sample server over https with a certificate (and more options) and puts its
