@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prepares the Wine prefix of the Windows build, $WINEPREFIX: created once, then Chinese text in
-# a CJK font and a Wine desktop of 1024 x 768 that draws the frames (the Windows tests and the
-# network benchmark click at places on it). Used by tools/windows-test.sh and bench/network.
+# a CJK font and a Wine desktop of 1024 x 768 that draws the frames (the end-to-end harness and
+# the network benchmark click at places on it). Used by tools/windows-test.sh and bench/network.
 set -euo pipefail
 reg=$(mktemp)
 trap 'rm -f "$reg"' EXIT

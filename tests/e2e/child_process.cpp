@@ -46,6 +46,14 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
+// Closes every descriptor from 3 on but keep (-1: none). A child inherits no socket, pipe or file
+// of the test: Wine's services, which outlive the program they start with, would hold a server's
+// port or a pipe's end long after the session.
+void CloseInheritedDescriptors(int keep) {
+  if (keep > 3) close_range(3, static_cast<unsigned>(keep) - 1, 0);
+  close_range(keep >= 3 ? static_cast<unsigned>(keep) + 1 : 3, ~0u, 0);
+}
+
 // Between fork and exec only async-signal-safe calls are made.
 [[noreturn]] void ExecChild(char** argv, char** envp, int outputFd, int keepOpenFd,
                             bool ignoreFileSizeSignal) {
@@ -59,6 +67,7 @@ int ExitCodeOf(int status) {
     dup2(outputFd, STDERR_FILENO);
   }
   if (keepOpenFd != -1) fcntl(keepOpenFd, F_SETFD, 0);
+  CloseInheritedDescriptors(keepOpenFd);
   if (ignoreFileSizeSignal) signal(SIGXFSZ, SIG_IGN);
   execve(argv[0], argv, envp);
   _exit(127);
@@ -138,6 +147,7 @@ CommandResult RunCommand(const std::vector<std::string>& command,
     if (devNull != -1) dup2(devNull, STDERR_FILENO);
     const int in = open("/dev/null", O_RDONLY);
     if (in != -1) dup2(in, STDIN_FILENO);
+    CloseInheritedDescriptors(-1);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

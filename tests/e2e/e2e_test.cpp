@@ -2,6 +2,8 @@
 // with xdotool as a student drives it: log in, look at the list, tick rows, ask for the
 // evaluation, save the report and compare the file byte for byte with what the sample data say
 // it must hold; then the server's faults, a failing save and the two ways to end the program.
+// The Wine cases (Wine/...) take the same steps with the Windows build's executable under Wine,
+// and run the Win32 layout suite at Wine's DPIs; tools/windows-test.sh runs them.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -41,7 +43,24 @@ SessionPaths Paths() {
   return paths;
 }
 const SessionPaths kPaths = Paths();
-const fs::path kOutput = CX_E2E_OUTPUT;
+
+// The Windows build for the Wine cases: CX_E2E_WINDOWS_BUILD names its folder, a build for this
+// build's CX_E2E_PORT, and WINEPREFIX a prepared prefix (tools/windows-test.sh sets both).
+// Without it the Wine cases are skipped.
+const char* const kWindowsBuild = std::getenv("CX_E2E_WINDOWS_BUILD");
+SessionPaths WinePaths() {
+  const fs::path build = kWindowsBuild != nullptr ? kWindowsBuild : "";
+  return SessionPaths{build / "tests/e2e/chengxi-grades-e2e.exe", CX_SAMPLE_SERVER,
+                      CX_CLIPBOARD_READER, CX_E2E_PORT, build / "tests/e2e/e2e-window-lister.exe"};
+}
+const SessionPaths kWinePaths = WinePaths();
+
+// Screenshots and the sessions' folders: in this build's folder, or in CX_E2E_OUTPUT.
+fs::path Output() {
+  const char* output = std::getenv("CX_E2E_OUTPUT");
+  return output != nullptr ? output : CX_E2E_OUTPUT;
+}
+const fs::path kOutput = Output();
 
 const Text kTitle = "澄溪学院成绩计算器";
 const Text kNetworkErrorCaption = "网络错误：";
@@ -85,9 +104,20 @@ std::string ProposedNameNow() {
 
 class EndToEnd : public ::testing::Test {
  protected:
+  // The case runs the Windows build under Wine; called from SetUp, it skips the case when no
+  // Windows build is given.
+  void SetUpUnderWine() {
+    if (kWindowsBuild == nullptr) GTEST_SKIP() << "no Windows build in CX_E2E_WINDOWS_BUILD";
+    paths_ = &kWinePaths;
+  }
+
+  // The display, the server and, under Wine, the prefix; no program yet.
+  ProgramSession& Open(const SessionOptions& options) {
+    session_ = std::make_unique<ProgramSession>(*paths_, options, Work());
+    return *session_;
+  }
   ProgramSession& Start(const SessionOptions& options = {}) {
-    session_ = std::make_unique<ProgramSession>(kPaths, options, Work());
-    session_->StartProgram();
+    Open(options).StartProgram();
     return *session_;
   }
 
@@ -106,8 +136,12 @@ class EndToEnd : public ::testing::Test {
   }
   static fs::path Work() { return kOutput / "work" / CaseName(); }
   // Screenshots stay in the build tree for a look by eye.
-  void Screenshot(unsigned long window, const std::string& what) {
-    session_->X().Screenshot(window, kOutput / "screenshots" / (CaseName() + "-" + what + ".png"));
+  static fs::path ScreenshotFile(const std::string& what) {
+    return kOutput / "screenshots" / (CaseName() + "-" + what + ".png");
+  }
+  // Of the window, or of the whole screen for nullptr.
+  void Screenshot(const WindowInfo* window, const std::string& what) {
+    session_->X().Screenshot(window, ScreenshotFile(what));
   }
 
   // Logs the student in with Enter in the password box and waits for the grade window.
@@ -123,11 +157,13 @@ class EndToEnd : public ::testing::Test {
   void SaveAndConfirm(const WindowInfo& grade, const fs::path& path, bool replaces,
                       const std::string& screenshot = "") {
     const std::string dayBefore = ProposedNameNow();  // the click may fall on either day
-    const ProgramSession::SaveResult saved = session_->SaveReport(grade, path, replaces);
+    const ProgramSession::SaveResult saved = session_->SaveReport(
+        grade, path, replaces,
+        screenshot.empty() ? fs::path() : ScreenshotFile(screenshot + "-dialog"));
     const std::string dayAfter = ProposedNameNow();
     EXPECT_TRUE(saved.proposedName == dayBefore || saved.proposedName == dayAfter)
         << saved.proposedName << " proposed, not " << dayAfter;
-    if (!screenshot.empty()) Screenshot(saved.answer.id, screenshot);
+    if (!screenshot.empty()) Screenshot(&saved.answer, screenshot);
     session_->ConfirmBox(saved.answer);
     EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"report.html"});
   }
@@ -138,6 +174,7 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(session_->Program().WaitForExit(std::chrono::seconds(10)), 0);
   }
 
+  const SessionPaths* paths_ = &kPaths;
   std::unique_ptr<ProgramSession> session_;
 };
 
@@ -156,20 +193,28 @@ struct StudentCase {
   std::vector<std::string> requests;
   // A page without course rows: "成绩页面中没有找到课程记录。" once the window is shown.
   bool noCoursesMessage = false;
+  bool underWine = false;  // the Windows build
+  int dpi = 96;            // Wine's
 };
 
 void PrintTo(const StudentCase& c, std::ostream* out) {
   *out << c.label;
 }
 
-class Students : public EndToEnd, public ::testing::WithParamInterface<StudentCase> {};
+class Students : public EndToEnd, public ::testing::WithParamInterface<StudentCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().underWine) SetUpUnderWine();
+  }
+};
 
 TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
   const SampleStudent& student = sample::SampleStudents().at(GetParam().student);
-  ProgramSession& session = Start();
+  ProgramSession& session = Start(SessionOptions{.dpi = GetParam().dpi});
   const WindowInfo login = session.WaitForLoginWindow();
+  EXPECT_EQ(login.dpi, GetParam().dpi);
   session.TypeLogin(login, student.number, student.password);
-  Screenshot(login.id, "login");
+  Screenshot(&login, "login");
   switch (GetParam().loginBy) {
     case LoginBy::EnterInPasswordBox:
       session.X().Key("Return");
@@ -185,21 +230,21 @@ TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
   const WindowInfo grade = session.WaitForGradeWindow();
   if (GetParam().noCoursesMessage) {
     const WindowInfo box = session.WaitForBox(kTitle);
-    Screenshot(0, "no-courses");
+    Screenshot(nullptr, "no-courses");
     session.ConfirmBox(box);
   }
-  Screenshot(grade.id, "grade");
+  Screenshot(&grade, "grade");
 
   // Untick the first two rows with Space; the report was fixed when the window opened.
   session.ClickFirstRow(grade);
   session.X().Key("space");
   session.X().Key("Down");
   session.X().Key("space");
-  Screenshot(grade.id, "two-rows-unticked");
+  Screenshot(&grade, "two-rows-unticked");
 
   session.ClickEvaluation(grade);
   const WindowInfo evaluation = session.WaitForBox(kTitle);
-  Screenshot(0, "evaluation");
+  Screenshot(nullptr, "evaluation");
   session.ConfirmBox(evaluation);
 
   const fs::path folder = Work() / "reports";
@@ -228,45 +273,117 @@ INSTANTIATE_TEST_SUITE_P(
                           "NoCourses", 2, LoginBy::EnterInNumberBox, {kLogin, kGrades}, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The Windows build: the report it saves is the one the Linux build saves, byte for byte; at
+// 144 DPI every click lands on its control scaled.
+INSTANTIATE_TEST_SUITE_P(Wine, Students,
+                         ::testing::Values(StudentCase{.label = "Ordinary",
+                                                       .student = 0,
+                                                       .loginBy = LoginBy::EnterInPasswordBox,
+                                                       .requests = {kLogin, kGrades},
+                                                       .underWine = true},
+                                           StudentCase{.label = "LetterGradesAndSituationAndPolicy",
+                                                       .student = 1,
+                                                       .loginBy = LoginBy::EnterInNumberBox,
+                                                       .requests = {kLogin, kGrades, kGrades,
+                                                                    "/lnjhqkAction.do"},
+                                                       .underWine = true},
+                                           StudentCase{.label = "OrdinaryAt144Dpi",
+                                                       .student = 0,
+                                                       .loginBy = LoginBy::Button,
+                                                       .requests = {kLogin, kGrades},
+                                                       .underWine = true,
+                                                       .dpi = 144}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The Win32 layout suite (tests/ui/win32_dpi_test.cpp) with Wine at another DPI: every control at
+// its place scaled, every caption whole.
+class WineLayout : public EndToEnd, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { SetUpUnderWine(); }
+};
+
+TEST_P(WineLayout, TheWindowsAreLaidOutForWinesDpi) {
+  const int dpi = GetParam();
+  ProgramSession& session = Open(SessionOptions{.startServer = false, .dpi = dpi});
+  const auto [code, log] =
+      session.RunToEnd({(fs::path(kWindowsBuild) / "tests/ui/ui_win32_tests.exe").string(),
+                        "--gtest_filter=Win32Dpi.*"},
+                       "layout-suite.log", std::chrono::seconds(120));
+  EXPECT_EQ(code, 0) << log;
+  EXPECT_NE(log.find("login window created at " + std::to_string(dpi) + " DPI"), std::string::npos)
+      << "Wine ignored the DPI:\n"
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, WineLayout, ::testing::Values(120, 144, 192),
+                         [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
+
 // --- https -------------------------------------------------------------------------------------
 
 // The program built for https://localhost:<port>/ against the sample server over https, with a
-// certificate from a CA made for the run that only the program's own mount namespace trusts.
-const SessionPaths kHttpsPaths{CX_E2E_HTTPS_PROGRAM, CX_SAMPLE_SERVER,          CX_CLIPBOARD_READER,
-                               CX_E2E_HTTPS_PORT,    CX_MAKE_TEST_CERTIFICATES, CX_WITH_TEST_CA};
+// certificate from a CA made for the session that only the program trusts: in a mount namespace
+// of its own, or under Wine in the prefix's root store for the session.
+const SessionPaths kHttpsPaths{.program = CX_E2E_HTTPS_PROGRAM,
+                               .sampleServer = CX_SAMPLE_SERVER,
+                               .clipboardReader = CX_CLIPBOARD_READER,
+                               .port = CX_E2E_HTTPS_PORT,
+                               .certificateMaker = CX_MAKE_TEST_CERTIFICATES,
+                               .caTruster = CX_WITH_TEST_CA};
+SessionPaths WineHttpsPaths() {
+  const fs::path build = kWindowsBuild != nullptr ? kWindowsBuild : "";
+  SessionPaths paths = kWinePaths;
+  paths.program = build / "tests/e2e/chengxi-grades-e2e-https.exe";
+  paths.port = CX_E2E_HTTPS_PORT;
+  paths.certificateMaker = CX_MAKE_TEST_CERTIFICATES;
+  paths.caTruster = build / "tests/web/wininet_trust_test_ca.exe";
+  return paths;
+}
+const SessionPaths kWineHttpsPaths = WineHttpsPaths();
 
-TEST_F(EndToEnd, LogsInOverHttpsAndSavesTheReportByteForByte) {
+// The Linux build (false) or the Windows build under Wine (true).
+class Https : public EndToEnd, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) SetUpUnderWine();
+    paths_ = GetParam() ? &kWineHttpsPaths : &kHttpsPaths;
+  }
+};
+
+TEST_P(Https, LogsInAndSavesTheReportByteForByte) {
   const SampleStudent& student = sample::SampleStudents().front();
-  session_ = std::make_unique<ProgramSession>(kHttpsPaths, SessionOptions{.https = true}, Work());
-  session_->StartProgram();
+  ProgramSession& session = Start(SessionOptions{.https = true});
   const WindowInfo grade = LogIn(student);
-  Screenshot(grade.id, "grade");
+  Screenshot(&grade, "grade");
   const fs::path folder = Work() / "reports";
   fs::create_directories(folder);
   SaveAndConfirm(grade, folder / "report.html", false);
   EXPECT_TRUE(SameBytes(ReadFile(folder / "report.html"),
                         ExpectedReport(student.courses, sample::GradePage(&student))));
-  EXPECT_EQ(session_->ServerRequests(), (std::vector<std::string>{kLogin, kGrades}));
+  EXPECT_EQ(session.ServerRequests(), (std::vector<std::string>{kLogin, kGrades}));
   CloseWithEscape(grade);
 }
 
+INSTANTIATE_TEST_SUITE_P(E2e, Https, ::testing::Values(false),
+                         [](const auto&) { return std::string("Linux"); });
+INSTANTIATE_TEST_SUITE_P(Wine, Https, ::testing::Values(true),
+                         [](const auto&) { return std::string("Windows"); });
+
 TEST_F(EndToEnd, ACertificateNobodyTrustsIsReportedAndTheLoginWindowStays) {
   const SampleStudent& student = sample::SampleStudents().front();
-  session_ = std::make_unique<ProgramSession>(
-      kHttpsPaths, SessionOptions{.https = true, .programTrustsTestCa = false}, Work());
-  session_->StartProgram();
-  const WindowInfo login = session_->WaitForLoginWindow();
-  session_->TypeLogin(login, student.number, student.password);
-  session_->X().Key("Return");
-  const WindowInfo box = session_->WaitForBox(kNetworkErrorCaption);
-  Screenshot(0, "certificate");
-  session_->ConfirmBox(box);
-  EXPECT_TRUE(session_->ServerRequests().empty());  // the login path never left the program
-  const std::vector<WindowInfo> shown = session_->X().VisibleWindows(session_->Program().Pid());
+  paths_ = &kHttpsPaths;
+  ProgramSession& session = Start(SessionOptions{.https = true, .programTrustsTestCa = false});
+  const WindowInfo login = session.WaitForLoginWindow();
+  session.TypeLogin(login, student.number, student.password);
+  session.X().Key("Return");
+  const WindowInfo box = session.WaitForBox(kNetworkErrorCaption);
+  Screenshot(nullptr, "certificate");
+  session.ConfirmBox(box);
+  EXPECT_TRUE(session.ServerRequests().empty());  // the login path never left the program
+  const std::vector<WindowInfo> shown = session.X().VisibleWindows(session.Program().Pid());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].id, login.id);
-  session_->PressEscape(login);
-  EXPECT_EQ(session_->Program().WaitForExit(std::chrono::seconds(10)), 0);
+  session.PressEscape(login);
+  EXPECT_EQ(session.Program().WaitForExit(std::chrono::seconds(10)), 0);
 }
 
 // --- Login window ------------------------------------------------------------------------------
@@ -278,7 +395,7 @@ TEST_F(EndToEnd, WrongPasswordIsReportedAndTheRightOneThenLogsIn) {
   session.TypeLogin(login, student.number, student.password + "x");
   session.X().Key("Return");
   const WindowInfo box = session.WaitForBox(kLoginFailedCaption);
-  Screenshot(0, "wrong-password");
+  Screenshot(nullptr, "wrong-password");
   session.ConfirmBox(box);
 
   // The login window is still there for another try.
@@ -300,7 +417,7 @@ TEST_F(EndToEnd, NoServerIsANetworkErrorAndTheLoginWindowStays) {
   session.TypeLogin(login, "2020110101", "123456");
   session.X().Key("Return");
   const WindowInfo box = session.WaitForBox(kNetworkErrorCaption);
-  Screenshot(0, "no-server");
+  Screenshot(nullptr, "no-server");
   session.ConfirmBox(box);
   const std::vector<WindowInfo> shown = session.X().VisibleWindows(session.Program().Pid());
   ASSERT_EQ(shown.size(), 1u);
@@ -320,7 +437,7 @@ TEST_F(EndToEnd, EscWhileTheLoginAnswerStallsEndsTheProgramAtOnce) {
   session.TypeLogin(login, student.number, student.password);
   session.X().Key("Return");
   session.WaitForServerRequests(1);
-  Screenshot(login.id, "waiting");
+  Screenshot(&login, "waiting");
   session.X().Focus(login);
   const auto pressed = std::chrono::steady_clock::now();
   session.X().Key("Escape");
@@ -400,10 +517,10 @@ TEST_P(Faults, StudentSeesWhatCameAndTheSavedReportReplacesTheOldOneWhole) {
   const WindowInfo grade = LogIn(student, std::chrono::seconds(c.secondsToGradeWindow));
   if (c.message != nullptr) {
     const WindowInfo box = session.WaitForBox(*c.message);
-    Screenshot(0, "message");
+    Screenshot(nullptr, "message");
     session.ConfirmBox(box);
   }
-  Screenshot(grade.id, "grade");
+  Screenshot(&grade, "grade");
 
   SaveAndConfirm(grade, folder / "report.html", true);
   EXPECT_TRUE(SameBytes(ReadFile(folder / "report.html"),

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/e2e/utf8_from_gbk.h"
+#include "tests/e2e/wine_driver.h"
 
 namespace e2e {
 
@@ -13,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Control centres in window coordinates: the form's group box offset plus the control's place
-// and half its size.
+// Control centres in client coordinates at 96 DPI: the form's group box offset plus the
+// control's place and half its size.
 constexpr int kNumberBoxX = 8 + 64 + 112, kNumberBoxY = 8 + 32 + 16;
 constexpr int kPasswordBoxX = 8 + 64 + 112, kPasswordBoxY = 8 + 72 + 16;
 constexpr int kLoginButtonX = 8 + 224 + 32, kLoginButtonY = 8 + 120 + 16;
@@ -33,17 +34,26 @@ std::string Title() {
   return Utf8FromGbk("澄溪学院成绩计算器");
 }
 
+// Pixels at 96 DPI as a window laid out for its DPI has them.
+int Scaled(int pixels, int dpi) {
+  return (pixels * dpi + 48) / 96;
+}
+
 }  // namespace
 
 ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& options,
                                const fs::path& workFolder)
-    : paths_(paths),
-      options_(options),
-      work_(workFolder),
-      x_(display_.Name(), paths.clipboardReader) {
+    : paths_(paths), options_(options), work_(workFolder) {
   fs::remove_all(work_);
   fs::create_directories(work_ / "runtime");
   fs::permissions(work_ / "runtime", fs::perms::owner_all);
+  if (paths.UnderWine()) {
+    wine_.emplace(display_.Name(), options.dpi, work_);
+    x_ = std::make_unique<WineDriver>(display_.Name(), paths.clipboardReader, *wine_,
+                                      paths.windowLister, paths.program.filename().string(), work_);
+  } else {
+    x_ = std::make_unique<XDriver>(display_.Name(), paths.clipboardReader);
+  }
   if (!options.startServer) return;
 
   std::vector<std::string> argv{paths.sampleServer.string(),
@@ -60,11 +70,20 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
     const CommandResult made =
         RunCommand({paths.certificateMaker.string(), certificates.string()}, {});
     if (made.exitCode != 0) throw HarnessError("no test certificates: " + made.output);
-    // The machine's bundle with the test CA, which only the program's namespace sees.
-    std::ofstream(certificates / "bundle.pem", std::ios::binary)
-        << ReadFile("/etc/ssl/certs/ca-certificates.crt") << ReadFile(certificates / "ca.pem");
     argv.insert(argv.end(), {"--tls", (certificates / "good.pem").string(),
                              (certificates / "server.key").string()});
+    if (wine_ && options.programTrustsTestCa) {
+      caInPrefix_ = WindowsPath(certificates / "ca.der");
+      if (wine_->Run({paths.caTruster.string(), "trust", caInPrefix_}, work_ / "trust.log",
+                     std::chrono::seconds(30)) != 0) {
+        throw HarnessError("the Wine prefix does not trust the test CA: " +
+                           ReadFile(work_ / "trust.log"));
+      }
+    } else {
+      // The machine's bundle with the test CA, which only the program's namespace sees.
+      std::ofstream(certificates / "bundle.pem", std::ios::binary)
+          << ReadFile("/etc/ssl/certs/ca-certificates.crt") << ReadFile(certificates / "ca.pem");
+    }
   }
   server_ = std::make_unique<ChildProcess>(ChildOptions{argv, {}, work_ / "server.log"});
   const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -77,13 +96,29 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
   }
 }
 
+ProgramSession::~ProgramSession() {
+  program_.reset();  // before Wine's processes end beneath it
+  if (!caInPrefix_.empty()) {
+    try {
+      wine_->Run({paths_.caTruster.string(), "forget", caInPrefix_}, work_ / "forget.log",
+                 std::chrono::seconds(30));
+    } catch (const HarnessError&) {  // a destructor throws nothing; the CA expires in two days
+    }
+  }
+}
+
 void ProgramSession::StartProgram() {
   program_.reset();
   login_.reset();
   grade_.reset();
+  if (wine_) {
+    program_ = std::make_unique<ChildProcess>(
+        wine_->Command({paths_.program.string()}, work_ / "program.log"));
+    return;
+  }
   std::vector<std::string> argv{paths_.program.string()};
   if (options_.https && options_.programTrustsTestCa) {
-    argv.insert(argv.begin(), {"/bin/bash", paths_.trustingTestCa.string(),
+    argv.insert(argv.begin(), {"/bin/bash", paths_.caTruster.string(),
                                (work_ / "certificates" / "bundle.pem").string()});
   }
   program_ = std::make_unique<ChildProcess>(
@@ -95,6 +130,17 @@ void ProgramSession::StartProgram() {
                    work_ / "program.log",
                    -1,
                    options_.ignoreFileSizeSignal});
+}
+
+std::pair<int, std::string> ProgramSession::RunToEnd(const std::vector<std::string>& argv,
+                                                     const std::string& logName,
+                                                     std::chrono::milliseconds limit) {
+  const fs::path log = work_ / logName;
+  if (wine_) return {wine_->Run(argv, log, limit), ReadFile(log)};
+  ChildProcess child(ChildOptions{argv, {"DISPLAY=" + display_.Name()}, log});
+  const std::optional<int> code = child.WaitForExit(limit);
+  if (!code) throw HarnessError(argv.front() + " did not end");
+  return {*code, ReadFile(log)};
 }
 
 std::vector<std::string> ProgramSession::ServerRequests() const {
@@ -127,118 +173,126 @@ bool ProgramSession::IsProgramWindow(const WindowInfo& window) const {
   return (login_ && window.id == login_->id) || (grade_ && window.id == grade_->id);
 }
 
-WindowInfo ProgramSession::WaitForLoginWindow() {
+WindowInfo ProgramSession::WaitForForm(int width, int height, const std::string& awaited,
+                                       std::chrono::milliseconds limit) {
   const std::string title = Title();
-  login_ = x_.WaitForWindow(
+  return x_->WaitForWindow(
       program_->Pid(),
       [&](const WindowInfo& w) {
-        return w.name == title && w.width == kLoginWidth && w.height == kLoginHeight;
+        // Under Wine the client area's height follows the frame Wine draws, which is not the
+        // nominal one; the width alone tells the two windows apart.
+        return w.name == title && w.width == Scaled(width, w.dpi) &&
+               (wine_ || w.height == Scaled(height, w.dpi));
       },
-      "login window");
+      awaited, limit);
+}
+
+WindowInfo ProgramSession::WaitForLoginWindow() {
+  login_ = WaitForForm(kLoginWidth, kLoginHeight, "login window", std::chrono::seconds(20));
   return *login_;
 }
 
 WindowInfo ProgramSession::WaitForGradeWindow(std::chrono::milliseconds limit) {
-  const std::string title = Title();
-  grade_ = x_.WaitForWindow(
-      program_->Pid(),
-      [&](const WindowInfo& w) {
-        return w.name == title && w.width == kGradeWidth && w.height == kGradeHeight;
-      },
-      "grade window", limit);
+  grade_ = WaitForForm(kGradeWidth, kGradeHeight, "grade window", limit);
   return *grade_;
 }
 
 WindowInfo ProgramSession::WaitForBox(const std::string& gbkCaption) {
   const std::string caption = Utf8FromGbk(gbkCaption);
-  return x_.WaitForWindow(
+  return x_->WaitForWindow(
       program_->Pid(),
       [&](const WindowInfo& w) { return w.name == caption && !IsProgramWindow(w); },
       "box \"" + caption + "\"");
 }
 
 void ProgramSession::ConfirmBox(const WindowInfo& box) {
-  x_.Focus(box);
-  x_.Key("Return");
-  x_.WaitUntilGone(program_->Pid(), box.id, "box \"" + box.name + "\"");
+  x_->Focus(box);
+  x_->Key("Return");
+  x_->WaitUntilGone(program_->Pid(), box.id, "box \"" + box.name + "\"");
 }
 
 void ProgramSession::TypeLogin(const WindowInfo& login, const std::string& number,
                                const std::string& password) {
-  x_.Focus(login);
-  x_.Click(login, kNumberBoxX, kNumberBoxY);
-  x_.Key("ctrl+a");
-  x_.Key("BackSpace");
-  x_.Type(number);
-  x_.Click(login, kPasswordBoxX, kPasswordBoxY);
-  x_.Key("ctrl+a");
-  x_.Key("BackSpace");
-  x_.Type(password);
+  x_->Focus(login);
+  Click(login, kNumberBoxX, kNumberBoxY);
+  x_->Key("ctrl+a");
+  x_->Key("BackSpace");
+  x_->Type(number);
+  Click(login, kPasswordBoxX, kPasswordBoxY);
+  x_->Key("ctrl+a");
+  x_->Key("BackSpace");
+  x_->Type(password);
+}
+
+void ProgramSession::Click(const WindowInfo& window, int x, int y) const {
+  x_->Click(window, Scaled(x, window.dpi), Scaled(y, window.dpi));
 }
 
 void ProgramSession::ClickLoginButton(const WindowInfo& login) {
-  x_.Click(login, kLoginButtonX, kLoginButtonY);
+  Click(login, kLoginButtonX, kLoginButtonY);
 }
 
 void ProgramSession::ClickNumberBox(const WindowInfo& login) {
-  x_.Click(login, kNumberBoxX, kNumberBoxY);
+  Click(login, kNumberBoxX, kNumberBoxY);
 }
 
 void ProgramSession::ClickFirstRow(const WindowInfo& grade) {
-  x_.Focus(grade);
-  x_.Click(grade, kFirstRowX, kFirstRowY);
+  x_->Focus(grade);
+  Click(grade, kFirstRowX, kFirstRowY);
 }
 
 void ProgramSession::ClickSelectAll(const WindowInfo& grade) {
-  x_.Focus(grade);
-  x_.Click(grade, kSelectAllX, kSelectAllY);
+  x_->Focus(grade);
+  Click(grade, kSelectAllX, kSelectAllY);
 }
 
 void ProgramSession::ClickEvaluation(const WindowInfo& grade) {
-  x_.Focus(grade);
-  x_.Click(grade, kEvaluationButtonX, kEvaluationButtonY);
+  x_->Focus(grade);
+  Click(grade, kEvaluationButtonX, kEvaluationButtonY);
 }
 
 ProgramSession::SaveResult ProgramSession::SaveReport(const WindowInfo& grade, const fs::path& path,
-                                                      bool replaces) {
+                                                      bool replaces,
+                                                      const fs::path& dialogScreenshot) {
   const std::string title = Title();
-  x_.Focus(grade);
-  x_.Click(grade, kSaveButtonX, kSaveButtonY);
-  // The save dialog: the one new window not named like the program (its title is Qt's own).
-  const WindowInfo dialog = x_.WaitForWindow(
+  x_->Focus(grade);
+  Click(grade, kSaveButtonX, kSaveButtonY);
+  // The save dialog: the one new window not named like the program (its title is the toolkit's).
+  const WindowInfo dialog = x_->WaitForWindow(
       program_->Pid(), [&](const WindowInfo& w) { return !IsProgramWindow(w) && w.name != title; },
       "save dialog");
-  x_.Focus(dialog);
+  x_->Focus(dialog);
+  if (!dialogScreenshot.empty()) x_->Screenshot(&dialog, dialogScreenshot);
 
   // The name field has the focus, its proposed name selected.
   SaveResult result;
-  x_.Key("ctrl+a");
-  x_.Key("ctrl+c");
+  x_->Key("ctrl+a");
+  x_->Key("ctrl+c");
   const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while ((result.proposedName = x_.Clipboard()).empty() && Clock::now() < deadline) {
+  while ((result.proposedName = x_->Clipboard()).empty() && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
-  x_.Key("ctrl+a");
-  x_.Type(path.string());
-  x_.Key("Return");
+  x_->Key("ctrl+a");
+  x_->Type(wine_ ? WindowsPath(path) : path.string());
+  x_->Key("Return");
   if (replaces) {
-    const WindowInfo question = x_.WaitForWindow(
+    const WindowInfo question = x_->WaitForWindow(
         program_->Pid(),
         [&](const WindowInfo& w) { return w.name == dialog.name && w.id != dialog.id; },
         "replace question");
-    x_.Focus(question);
-    x_.Key("y");
+    x_->Focus(question);
+    x_->Key("y");
   }
-  result.answer = x_.WaitForWindow(
+  result.answer = x_->WaitForWindow(
       program_->Pid(), [&](const WindowInfo& w) { return w.name == title && !IsProgramWindow(w); },
       "answer to the save");
   return result;
 }
 
 void ProgramSession::PressEscape(const WindowInfo& window) {
-  x_.Focus(window);
-  x_.Key("Escape");
+  x_->Focus(window);
+  x_->Key("Escape");
 }
 
 std::string ProgramSession::ProgramLog() const {

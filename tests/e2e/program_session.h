@@ -1,6 +1,7 @@
 // One run of the real program as a student has it: a virtual display, the sample server on the
 // loopback port the e2e executable was built for, the program under that display, and the steps
-// a student takes in its windows. Every child process ends with the session.
+// a student takes in its windows. The program is the Linux build or, with a window lister, the
+// Windows build under Wine; the steps are the same. Every child process ends with the session.
 #pragma once
 
 #include <filesystem>
@@ -11,19 +12,26 @@
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/virtual_display.h"
+#include "tests/e2e/wine_prefix.h"
 #include "tests/e2e/x_driver.h"
 
 namespace e2e {
 
 struct SessionPaths {
-  std::filesystem::path program;          // chengxi-grades-e2e
+  std::filesystem::path program;          // chengxi-grades-e2e (.exe for Wine)
   std::filesystem::path sampleServer;     // chengxi-sample-server
   std::filesystem::path clipboardReader;  // e2e-clipboard-reader
   int port = 0;                           // the port in the program's server address
-  // For https sessions: make_test_certificates, and the script that runs a command trusting
-  // the CA it made (tests/web/with_test_ca.sh).
+  // e2e-window-lister.exe of the same Windows build: the program runs under Wine, in the prefix
+  // that WINEPREFIX names. Empty: the program is the Linux build.
+  std::filesystem::path windowLister = {};
+  // For https sessions: make_test_certificates, and what makes the program trust the CA it
+  // made: tests/web/with_test_ca.sh for the Linux build, wininet_trust_test_ca.exe of the
+  // Windows build under Wine.
   std::filesystem::path certificateMaker = {};
-  std::filesystem::path trustingTestCa = {};
+  std::filesystem::path caTruster = {};
+
+  bool UnderWine() const { return !windowLister.empty(); }
 };
 
 struct SessionOptions {
@@ -31,9 +39,11 @@ struct SessionOptions {
   std::string fault = "none";  // the sample server's --fault
   int generatedCourses = 0;    // the server's --generated-student, when above 0
   bool ignoreFileSizeSignal = false;
+  int dpi = 96;  // under Wine: the DPI of the session's Windows programs
   // The server over https with a certificate for localhost from a CA made for the session,
-  // which the program alone trusts, unless told not to (the program must be built for
-  // https://localhost:<port>/).
+  // which the program alone trusts (in a mount namespace of its own, or in the Wine prefix's
+  // root store for the session), unless told not to. The program must be built for
+  // https://localhost:<port>/.
   bool https = false;
   bool programTrustsTestCa = true;
 };
@@ -45,8 +55,14 @@ class ProgramSession {
   ProgramSession(const SessionPaths& paths, const SessionOptions& options,
                  const std::filesystem::path& workFolder);
 
+  ~ProgramSession();
+
   // Starts the program; a program started before is stopped first.
   void StartProgram();
+  // Runs another program of the session's platform (a Windows one under Wine) on the display to
+  // its end within the limit: its exit code and its output. Throws when it runs on.
+  std::pair<int, std::string> RunToEnd(const std::vector<std::string>& argv,
+                                       const std::string& logName, std::chrono::milliseconds limit);
   // Waits until the server has received that many requests in all; throws when it has not in
   // time.
   void WaitForServerRequests(int count);
@@ -55,7 +71,7 @@ class ProgramSession {
   // Ends the server (its connections close).
   void StopServer();
   ChildProcess& Program() { return *program_; }
-  const XDriver& X() const { return x_; }
+  const XDriver& X() const { return *x_; }
   const std::string& DisplayName() const { return display_.Name(); }
 
   WindowInfo WaitForLoginWindow();
@@ -80,8 +96,10 @@ class ProgramSession {
     WindowInfo answer;         // the message box that followed
   };
   // Clicks 保存成绩, reads the proposed name, types the path (the dialog adds ".html" when it
-  // has no suffix) and, when the file exists, answers yes to the replace question.
-  SaveResult SaveReport(const WindowInfo& grade, const std::filesystem::path& path, bool replaces);
+  // has no suffix) and, when the file exists, answers yes to the replace question. A screenshot
+  // of the dialog goes to the file when one is named.
+  SaveResult SaveReport(const WindowInfo& grade, const std::filesystem::path& path, bool replaces,
+                        const std::filesystem::path& dialogScreenshot = {});
 
   // Esc in the window, as a student closes it.
   void PressEscape(const WindowInfo& window);
@@ -91,19 +109,26 @@ class ProgramSession {
 
  private:
   bool IsProgramWindow(const WindowInfo& window) const;
+  // One of the two windows by its title and its client size at 96 DPI.
+  WindowInfo WaitForForm(int width, int height, const std::string& awaited,
+                         std::chrono::milliseconds limit);
+  void Click(const WindowInfo& window, int x, int y) const;
 
   SessionPaths paths_;
   SessionOptions options_;
   std::filesystem::path work_;
+  // Ended in the reverse order: the program, the server, Wine's processes, the display.
   VirtualDisplay display_;
-  XDriver x_;
+  std::optional<WinePrefix> wine_;
+  std::unique_ptr<XDriver> x_;
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> program_;
   std::optional<WindowInfo> login_;
   std::optional<WindowInfo> grade_;
+  std::string caInPrefix_;  // the test CA the Wine prefix trusts for this session
 };
 
-// The client sizes of the two windows.
+// The client sizes of the two windows at 96 DPI.
 inline constexpr int kLoginWidth = 331, kLoginHeight = 196;
 inline constexpr int kGradeWidth = 479, kGradeHeight = 328;
 

@@ -75,6 +75,7 @@ std::vector<WindowInfo> XDriver::VisibleWindows(pid_t pid) const {
     window.y = *y;
     window.width = *width;
     window.height = *height;
+    window.frame = {*x, *y, *width, *height};
     windows.push_back(window);
   }
   return windows;
@@ -132,11 +133,28 @@ void XDriver::Click(const WindowInfo& window, int x, int y) const {
           "click into \"" + window.name + "\"");
 }
 
-void XDriver::Screenshot(unsigned long id, const std::filesystem::path& file) const {
+void XDriver::ClickAt(int x, int y, const std::string& what) const {
+  Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, "click " + what);
+}
+
+void XDriver::Screenshot(const WindowInfo* window, const std::filesystem::path& file) const {
+  Import(window == nullptr ? "root" : std::to_string(window->id), std::nullopt, file);
+}
+
+void XDriver::Import(const std::string& window, const std::optional<Rectangle>& crop,
+                     const std::filesystem::path& file) const {
   std::filesystem::create_directories(file.parent_path());
+  std::vector<std::string> command{"/usr/bin/import", "-window", window};
+  if (crop) {
+    command.insert(command.end(),
+                   {"-crop",
+                    std::to_string(crop->width) + "x" + std::to_string(crop->height) + "+" +
+                        std::to_string(crop->x) + "+" + std::to_string(crop->y),
+                    "+repage"});
+  }
+  command.push_back(file.string());
   const CommandResult result =
-      RunCommand({"/usr/bin/import", "-window", id == 0 ? "root" : std::to_string(id), file},
-                 {"DISPLAY=" + display_}, std::chrono::seconds(20));
+      RunCommand(command, {"DISPLAY=" + display_}, std::chrono::seconds(20));
   if (result.exitCode != 0) throw HarnessError("no screenshot " + file.string());
 }
 
