@@ -8,7 +8,9 @@ Program::Program(ui::Shell& shell, ServerFetch fetch, Clock clock)
     : shell_(shell),
       clock_(std::move(clock)),
       fetch_(fetch),
-      plan_([fetch](const text::Text& path) { return fetch(path).text; }) {}
+      plan_([fetch](const text::Text& path) { return fetch(path).text; }) {
+  shell_.SetWidestCaptions(ui::Window::Grade, WidestResultLabelCaptions());
+}
 
 void Program::Created(ui::Window window) {
   if (window == ui::Window::Grade) GradeWindowCreated();
@@ -20,20 +22,20 @@ void Program::WillBeDestroyed(ui::Window window) {
 
 void Program::Clicked(ui::Window window, const text::Text& control) {
   if (window == ui::Window::Login) {
-    if (control == kButton1) TryLogin();
+    if (control == ui::kLoginButton) TryLogin();
     return;
   }
-  if (control == kSelectAllBox) {
+  if (control == ui::kSelectAllBox) {
     SelectAllClicked();
-  } else if (control == kButton1) {
+  } else if (control == ui::kEvaluationButton) {
     ShowEvaluation();
-  } else if (control == kButton2) {
+  } else if (control == ui::kSaveButton) {
     SaveReport();
   }
 }
 
 void Program::KeyDown(ui::Window window, const text::Text& control, int keyCode, int modifiers) {
-  if (window == ui::Window::Login && (control == kNumberBox || control == kPasswordBox)) {
+  if (window == ui::Window::Login && (control == ui::kNumberBox || control == ui::kPasswordBox)) {
     LoginKeyDown(keyCode, modifiers);
   }
 }

@@ -1,19 +1,44 @@
 // The grade window: its load (grade page, course list, results, report) and its buttons.
+#include <string_view>
+
 #include "app/program.h"
 #include "app/program_texts.h"
 #include "grades/grade_page.h"
-#include "stats/course_entry.h"
 #include "stats/evaluation.h"
-#include "stats/statistics_display.h"
 
 namespace app {
+
+namespace {
+
+// The label that shows the result.
+std::string_view LabelOf(stats::Result result) {
+  switch (result) {
+    case stats::Result::RequiredAverage:
+      return ui::kRequiredAverageLabel;
+    case stats::Result::RequiredGradePoint:
+      return ui::kRequiredGradePointLabel;
+    case stats::Result::AllAverage:
+      return ui::kAllAverageLabel;
+    case stats::Result::AllGradePoint:
+      return ui::kAllGradePointLabel;
+    case stats::Result::SelectedAverage:
+      return ui::kSelectedAverageLabel;
+    case stats::Result::SelectedGradePoint:
+      return ui::kSelectedGradePointLabel;
+  }
+  return {};
+}
+
+}  // namespace
 
 void Program::GradeWindowCreated() {
   const FetchedPage fetched = fetch_(text::Text(kGradePagePath));
   reportText_ = fetched.text;
 
+  // Each row is listed once it is parsed: its plan-page lookup, which lets window events run,
+  // comes before it is appended.
   grades::ExtractGradeRows(reportText_, [this](const text::Text& row) {
-    stats::AddCourse(row, totals_, plan_, shell_);
+    if (const auto cells = stats::AddCourse(row, totals_, plan_)) ListCourse(*cells);
   });
   if (reportText_.empty()) {
     const bool certificate = fetched.failure == web::ExchangeFailure::kCertificate;
@@ -31,9 +56,9 @@ void Program::GradeWindowCreated() {
     return shell_.GetText(ui::Window::Grade, text::Text(label));
   };
   reportText_ = text::JoinTexts(
-      text::Text("<P><B>"), caption(stats::kRequiredAverageLabel), text::Text(" "),
-      caption(stats::kRequiredGradePointLabel), text::Text(" "), caption(stats::kAllAverageLabel),
-      text::Text(" "), caption(stats::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
+      text::Text("<P><B>"), caption(ui::kRequiredAverageLabel), text::Text(" "),
+      caption(ui::kRequiredGradePointLabel), text::Text(" "), caption(ui::kAllAverageLabel),
+      text::Text(" "), caption(ui::kAllGradePointLabel), text::Text("</B></P>"), reportText_);
 }
 
 void Program::TellAboutGradePage() {
@@ -45,7 +70,7 @@ void Program::TellAboutGradePage() {
                        ui::kIconError, text::Text(kNetworkErrorCaption));
   } else if (note == GradePageNote::WithoutCourses) {
     shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
-                       text::Text(kProgramTitle));
+                       text::Text(ui::kProgramTitle));
   }
 }
 
@@ -59,8 +84,43 @@ void Program::SelectAllClicked() {
   for (int row = 0; row < rows; ++row) shell_.ListSetTicked(row, ticked);
 }
 
+void Program::ListCourse(const stats::CourseCells& cells) {
+  const int row = shell_.ListAppendRow(cells[stats::kNameColumn]);
+  for (int column = stats::kNameColumn + 1; column < stats::kCourseColumnCount; ++column) {
+    shell_.ListSetCell(row, column, cells[static_cast<size_t>(column)]);
+  }
+}
+
+std::vector<stats::ShownCourse> Program::ShownCourses() const {
+  std::vector<stats::ShownCourse> rows(static_cast<size_t>(shell_.ListRowCount()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    stats::ShownCourse& shown = rows[static_cast<size_t>(row)];
+    for (int column = 0; column < stats::kCourseColumnCount; ++column) {
+      shown.cells[static_cast<size_t>(column)] = shell_.ListCell(row, column);
+    }
+    shown.ticked = shell_.ListTicked(row);
+  }
+  return rows;
+}
+
 void Program::UpdateSelectedTotals() {
-  stats::UpdateSelectedTotals(totals_, shell_);
+  if (const auto captions = stats::UpdateSelectedTotals(totals_, ShownCourses())) {
+    ShowResults(*captions);
+  }
+}
+
+void Program::ShowResults(const stats::ResultCaptions& captions) {
+  for (const stats::ResultCaption& result : captions) {
+    shell_.SetText(ui::Window::Grade, text::Text(LabelOf(result.result)), result.caption);
+  }
+}
+
+std::vector<ui::ControlCaption> Program::WidestResultLabelCaptions() {
+  std::vector<ui::ControlCaption> captions;
+  for (const stats::ResultCaption& widest : stats::WidestResultCaptions()) {
+    captions.push_back({text::Text(LabelOf(widest.result)), widest.caption});
+  }
+  return captions;
 }
 
 void Program::ShowEvaluation() {

@@ -22,8 +22,8 @@ text::Text LoginPath(const text::Text& number, const text::Text& password) {
 }  // namespace
 
 void Program::TryLogin() {
-  const text::Text number = shell_.GetText(ui::Window::Login, text::Text(kNumberBox));
-  const text::Text password = shell_.GetText(ui::Window::Login, text::Text(kPasswordBox));
+  const text::Text number = shell_.GetText(ui::Window::Login, text::Text(ui::kNumberBox));
+  const text::Text password = shell_.GetText(ui::Window::Login, text::Text(ui::kPasswordBox));
   if (!WellFormed(number, password)) {
     shell_.ShowMessage(text::Text(kFormatErrorMessage), ui::kIconError,
                        text::Text(kFormatErrorCaption));

@@ -3,9 +3,12 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "grades/plan_page.h"
+#include "stats/course_entry.h"
 #include "stats/grade_totals.h"
+#include "stats/statistics_display.h"
 #include "text/text.h"
 #include "ui/shell.h"
 #include "web/http_client.h"
@@ -26,7 +29,8 @@ class Program : public ui::EventHandler {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  // fetch reads one server page by its path relative to the server's base address.
+  // fetch reads one server page by its path relative to the server's base address. Tells the
+  // shell the widest captions the result labels will show.
   Program(ui::Shell& shell, ServerFetch fetch, Clock clock = std::chrono::system_clock::now);
 
   // Login window.
@@ -59,6 +63,15 @@ class Program : public ui::EventHandler {
   void ListToggled(int row, int state) override;
 
  private:
+  // Appends the course's row to the course list.
+  void ListCourse(const stats::CourseCells& cells);
+  // The course list's rows as it shows them.
+  std::vector<stats::ShownCourse> ShownCourses() const;
+  // Writes the captions to the result labels, in their order.
+  void ShowResults(const stats::ResultCaptions& captions);
+  // The widest captions of the result labels, each with its label's form name.
+  static std::vector<ui::ControlCaption> WidestResultLabelCaptions();
+
   ui::Shell& shell_;
   Clock clock_;
   ServerFetch fetch_;

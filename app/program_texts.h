@@ -1,6 +1,7 @@
 // The texts of the program: the fixed page paths, messages and captions, in one place. They are
 // constants of the compiled program (GBK bytes, as every literal of the program), so no order of
-// initialisation can meet them empty; text::Text(kProgramTitle) makes a Text where one is needed.
+// initialisation can meet them empty; text::Text(kSavedMessage) makes a Text where one is needed.
+// The windows' own texts (the title, the captions, the form names) are their forms': ui/forms.h.
 #pragma once
 
 #include <string_view>
@@ -25,15 +26,6 @@ inline constexpr std::string_view kNoCourseRowsMessage = "成绩页面中没有�
 inline constexpr std::string_view kSavedMessage =
     "成绩查询结果已保存，请保存好您在澄溪成长的每一步哦亲！~";
 inline constexpr std::string_view kSaveFailedPrefix = "保存失败：";
-inline constexpr std::string_view kProgramTitle = "澄溪学院成绩计算器";
-
-// Form names of the controls the routines address (the result labels are the statistics
-// display's: stats/statistics_display.h).
-inline constexpr std::string_view kNumberBox = "编辑框1";
-inline constexpr std::string_view kPasswordBox = "编辑框2";
-inline constexpr std::string_view kButton1 = "按钮1";
-inline constexpr std::string_view kButton2 = "按钮2";
-inline constexpr std::string_view kSelectAllBox = "选择框1";
 
 inline constexpr int kEnterKey = 13;
 

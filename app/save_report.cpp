@@ -12,7 +12,7 @@ void Program::SaveReport() {
 
   if (const auto failure = report::SaveFile(*path, text::TextToBytes(reportText_))) {
     shell_.ShowMessage(text::JoinTexts(kSaveFailedPrefix, *failure), ui::kIconError,
-                       text::Text(kProgramTitle));
+                       text::Text(ui::kProgramTitle));
     return;
   }
   shell_.ShowMessage(text::Text(kSavedMessage), ui::kIconInformation,

@@ -20,6 +20,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Test executables run under Wine, here and in the test discovery of ctest.
 find_program(CX_WINE NAMES wine wine64)
 if(CX_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CX_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${CX_WINE})
 endif()
 

@@ -1,10 +1,10 @@
 // The grade page road: ExtractGradeRows cuts an arbitrary page into rows and AddCourse enters
-// each into an in-memory course list and the totals, looking zero scores up on a plan page.
+// each into the totals, giving its row of the course list, looking zero scores up on a plan page.
 // Input: grade page, entry page and plan page, separated by zero bytes; the plan page's fetch
 // answers the entry path with the entry page and every other path with the plan page.
 //
 // Checked: every row is the text between a row marker and the next "</tr>", in page order; a
-// cleaned row keeps no tag start and no space as a character; the list gains a row exactly
+// cleaned row keeps no tag start and no space as a character; a row of the list comes exactly
 // when the row parses to a course, with five cells that show the course as parsed; the totals
 // are the sums of the parsed courses (finite while the numbers are moderate); once the plan
 // page is loaded nothing is fetched again.
@@ -15,7 +15,6 @@
 #include "grades/grade_page.h"
 #include "stats/course_entry.h"
 #include "stats/grade_point.h"
-#include "tests/support/fake_shell.h"
 
 namespace {
 
@@ -54,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return path == kEntryPath ? entryPage : planPage;
   });
 
-  support::FakeShell shell;
   stats::GradeTotals totals;
   Sums required, other;
-  int courses = 0;
   bool moderate = true;
   std::size_t searchFrom = 0;
   std::optional<std::size_t> fetchesWhenLoaded;
@@ -73,22 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     recording = false;
     const std::optional<grades::CourseRecord> record = grades::ParseGradeRow(row, beside);
     recording = true;
-    const int rowsBefore = shell.ListRowCount();
-    stats::AddCourse(row, totals, plan, shell);
+    const std::optional<stats::CourseCells> listed = stats::AddCourse(row, totals, plan);
     FUZZ_CHECK(beside.PageText() == plan.PageText(),
                "the plan page differs from a parse of the same row");
     if (!plan.PageText().empty() && !fetchesWhenLoaded) fetchesWhenLoaded = fetched.size();
 
-    FUZZ_CHECK(
-        shell.ListRowCount() == rowsBefore + (record ? 1 : 0),
-        "list rows " + std::to_string(shell.ListRowCount()) + " for row " + fuzz::Shown(row));
-    if (!record) return;
-    ++courses;
+    FUZZ_CHECK(listed.has_value() == record.has_value(),
+               std::string(listed ? "a list row" : "no list row") + " for row " + fuzz::Shown(row));
+    if (!record || !listed) return;
 
     const double credits = record->name.compare(0, 10, "形势与政策") == 0 ? 0.25 : record->credits;
     const double gradePoint = stats::GradePoint(record->score);
-    const std::vector<Text>& cells = shell.Rows().back().cells;
-    FUZZ_CHECK(cells.size() == 5, std::to_string(cells.size()) + " cells");
+    const stats::CourseCells& cells = *listed;
     FUZZ_CHECK(cells[0] == record->name, fuzz::Shown(cells[0]));
     FUZZ_CHECK(cells[1] == record->attribute, fuzz::Shown(cells[1]));
     FUZZ_CHECK(cells[2] == text::NumberToText(credits), fuzz::Shown(cells[2]));
@@ -103,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     moderate = moderate && std::fabs(credits) <= kModerate && std::fabs(record->score) <= kModerate;
   });
 
-  FUZZ_CHECK(shell.ListRowCount() == courses, std::to_string(shell.ListRowCount()) + " rows");
   const struct {
     const char* name;
     double actual, expected;

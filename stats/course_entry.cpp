@@ -1,6 +1,7 @@
 #include "stats/course_entry.h"
 
 #include <string_view>
+#include <utility>
 
 #include "grades/grade_page.h"
 #include "stats/grade_point.h"
@@ -15,25 +16,23 @@ constexpr double kSpecialCourseCredits = 0.25;
 
 }  // namespace
 
-void AddCourse(const text::Text& row, GradeTotals& totals, grades::PlanPage& plan,
-               ui::Shell& shell) {
+std::optional<CourseCells> AddCourse(const text::Text& row, GradeTotals& totals,
+                                     grades::PlanPage& plan) {
   std::optional<grades::CourseRecord> record = grades::ParseGradeRow(row, plan);
-  if (!record) return;
+  if (!record) return std::nullopt;
 
-  const int listRow = shell.ListAppendRow(record->name);
-  shell.ListSetCell(listRow, kAttributeColumn, record->attribute);
   const text::Text specialName(kSpecialCourseName);
   if (text::TextEquals(text::LeftText(record->name, text::TextLength(specialName)), specialName)) {
     record->credits = kSpecialCourseCredits;
   }
   const double gradePoint = GradePoint(record->score);
-  shell.ListSetCell(listRow, kCreditsColumn, text::NumberToText(record->credits));
-  shell.ListSetCell(listRow, kScoreColumn, text::NumberToText(record->score));
-  shell.ListSetCell(listRow, kGradePointColumn, text::NumberToText(gradePoint));
-
   const bool required = text::TextEquals(record->attribute, text::Text(kRequiredAttribute));
   CourseSums& sums = required ? totals.required : totals.other;
   sums.Add(record->credits, record->score, gradePoint);
+
+  return CourseCells{std::move(record->name), std::move(record->attribute),
+                     text::NumberToText(record->credits), text::NumberToText(record->score),
+                     text::NumberToText(gradePoint)};
 }
 
 }  // namespace stats

@@ -1,10 +1,13 @@
-// Entering one course row of the grade page into the course list and the totals.
+// Entering one course row of the grade page into the totals, and what its row of the course list
+// shows.
 #pragma once
+
+#include <array>
+#include <optional>
 
 #include "grades/plan_page.h"
 #include "stats/grade_totals.h"
 #include "text/text.h"
-#include "ui/shell.h"
 
 namespace stats {
 
@@ -14,11 +17,16 @@ inline constexpr int kAttributeColumn = 1;
 inline constexpr int kCreditsColumn = 2;
 inline constexpr int kScoreColumn = 3;
 inline constexpr int kGradePointColumn = 4;
+inline constexpr int kCourseColumnCount = 5;
 
-// Parses the row, appends it to the course list (name, attribute, credits, score, grade point)
-// and adds it to the required sums (attribute exactly "必修") or to the other sums. A course
-// whose name begins with 形势与政策 counts 0.25 credits. A row that holds no course adds nothing.
-void AddCourse(const text::Text& row, GradeTotals& totals, grades::PlanPage& plan,
-               ui::Shell& shell);
+// The texts of one row of the course list, in column order.
+using CourseCells = std::array<text::Text, kCourseColumnCount>;
+
+// Parses the row (a zero score is looked up on the plan page, which may load it) and adds the
+// course to the required sums (attribute exactly "必修") or to the other sums. A course whose name
+// begins with 形势与政策 counts 0.25 credits. The course's row of the list: name, attribute,
+// credits, score and grade point; nothing for a row that holds no course, which adds nothing.
+std::optional<CourseCells> AddCourse(const text::Text& row, GradeTotals& totals,
+                                     grades::PlanPage& plan);
 
 }  // namespace stats

@@ -2,60 +2,71 @@
 
 #include <cmath>
 
-#include "stats/course_entry.h"
 #include "text/tolerance.h"
 
 namespace stats {
 
-namespace {
-
 using text::Text;
-
-struct Label {
-  std::string_view control;
-  const char* prefix;
-  double value;
-};
-
-}  // namespace
 
 Text ResultText(double value) {
   if (!std::isfinite(value)) return "无";
   return text::NumberToText(value);
 }
 
-void UpdateSelectedTotals(GradeTotals& totals, ui::Shell& shell) {
-  const int rows = shell.ListRowCount();
-  if (rows == 0) return;
+std::optional<ResultCaptions> UpdateSelectedTotals(GradeTotals& totals,
+                                                   std::span<const ShownCourse> rows) {
+  if (rows.empty()) return std::nullopt;
   CourseSums ticked;
-  for (int row = 0; row < rows; ++row) {
-    if (!shell.ListTicked(row)) continue;
-    ticked.Add(text::ToNumber(shell.ListCell(row, kCreditsColumn)),
-               text::ToNumber(shell.ListCell(row, kScoreColumn)),
-               text::ToNumber(shell.ListCell(row, kGradePointColumn)));
+  for (const ShownCourse& row : rows) {
+    if (!row.ticked) continue;
+    ticked.Add(text::ToNumber(row.cells[kCreditsColumn]), text::ToNumber(row.cells[kScoreColumn]),
+               text::ToNumber(row.cells[kGradePointColumn]));
   }
   // None ticked, or no credits. The credits are a running sum of finite numbers read from the
   // list, which is never a value that is not a number.
-  if (text::IsZero(ticked.credits)) return;
+  if (text::IsZero(ticked.credits)) return std::nullopt;
   totals.selectedAverage = WeightedAverage(ticked);
   totals.selectedGradePoint = WeightedGradePoint(ticked);
-  ShowTotals(totals, shell);
+  return ShowTotals(totals);
 }
 
-void ShowTotals(const GradeTotals& totals, ui::Shell& shell) {
+ResultCaptions ShowTotals(const GradeTotals& totals) {
   const CourseSums all = AllCourses(totals);
-  const Label labels[] = {
-      {kRequiredAverageLabel, "您的必修加权平均分：", WeightedAverage(totals.required)},
-      {kRequiredGradePointLabel, "您的必修加权学分绩点：", WeightedGradePoint(totals.required)},
-      {kAllAverageLabel, "您的全科加权平均分：", WeightedAverage(all)},
-      {kAllGradePointLabel, "您的全科加权学分绩点：", WeightedGradePoint(all)},
-      {kSelectedAverageLabel, "选择科目加权平均分：", totals.selectedAverage},
-      {kSelectedGradePointLabel, "选择科目加权学分绩点：", totals.selectedGradePoint},
+  const double values[kResultCount] = {
+      WeightedAverage(totals.required),
+      WeightedGradePoint(totals.required),
+      WeightedAverage(all),
+      WeightedGradePoint(all),
+      totals.selectedAverage,
+      totals.selectedGradePoint,
   };
-  for (const Label& label : labels) {
-    shell.SetText(ui::Window::Grade, Text(label.control),
-                  text::JoinTexts(Text(label.prefix), ResultText(label.value)));
+  ResultCaptions captions;
+  for (int i = 0; i < kResultCount; ++i) {
+    const ResultPrefix& prefix = kResultPrefixes[i];
+    captions[static_cast<size_t>(i)] = {
+        prefix.result, text::JoinTexts(Text(prefix.prefix), ResultText(values[i]))};
   }
+  return captions;
+}
+
+std::vector<ResultCaption> WidestResultCaptions() {
+  // Each prefix with the widest values realistic data give it: 13 significant digits of a GPA or
+  // an average from 0.001 up (a lower one would need a list whose credits are a thousand times
+  // those of its only passed course), an average of 10 or more, and the "无" of a quotient that
+  // is no number.
+  const char* const values[] = {"0.006289308176101",
+                                "0.06315789473684",
+                                "0.6315789473684",
+                                "83.33333333333",
+                                "3.456789012345",
+                                "100",
+                                "无"};
+  std::vector<ResultCaption> captions;
+  for (const ResultPrefix& prefix : kResultPrefixes) {
+    for (const char* value : values)
+      captions.push_back({prefix.result, Text(prefix.prefix) + value});
+  }
+  return captions;
 }
 
 }  // namespace stats

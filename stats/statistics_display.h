@@ -1,33 +1,73 @@
-// The six result labels of the grade window.
+// The six results of the grade window: what each of their labels says.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
+#include "stats/course_entry.h"
 #include "stats/grade_totals.h"
 #include "text/text.h"
-#include "ui/shell.h"
 
 namespace stats {
 
-// The form names of the grade window's six result labels.
-inline constexpr std::string_view kRequiredAverageLabel = "标签1";
-inline constexpr std::string_view kAllAverageLabel = "标签2";
-inline constexpr std::string_view kSelectedAverageLabel = "标签3";
-inline constexpr std::string_view kRequiredGradePointLabel = "标签4";
-inline constexpr std::string_view kAllGradePointLabel = "标签5";
-inline constexpr std::string_view kSelectedGradePointLabel = "标签6";
+// The required, all-course and selected-course average and grade-point average, in the order
+// their labels are written.
+enum class Result {
+  RequiredAverage,
+  RequiredGradePoint,
+  AllAverage,
+  AllGradePoint,
+  SelectedAverage,
+  SelectedGradePoint,
+};
+inline constexpr int kResultCount = 6;
 
-// Recomputes the selected-course average and grade-point average from the ticked rows of the
-// course list, as their texts read, and then writes all six labels. With no rows, or ticked
-// credits of zero, nothing changes.
-void UpdateSelectedTotals(GradeTotals& totals, ui::Shell& shell);
+// What each result's label says in front of its number, in the order above.
+struct ResultPrefix {
+  Result result;
+  std::string_view prefix;
+};
+inline constexpr ResultPrefix kResultPrefixes[kResultCount] = {
+    {Result::RequiredAverage, "您的必修加权平均分："},
+    {Result::RequiredGradePoint, "您的必修加权学分绩点："},
+    {Result::AllAverage, "您的全科加权平均分："},
+    {Result::AllGradePoint, "您的全科加权学分绩点："},
+    {Result::SelectedAverage, "选择科目加权平均分："},
+    {Result::SelectedGradePoint, "选择科目加权学分绩点："},
+};
 
-// Writes 标签1, 标签4, 标签2, 标签5, 标签3 and 标签6, in this order: the required, all-course and
-// selected average and grade-point average, each after its prefix. A quotient that is not a
-// number (no credits to divide by) shows "无".
-void ShowTotals(const GradeTotals& totals, ui::Shell& shell);
+struct ResultCaption {
+  Result result;
+  text::Text caption;
+  bool operator==(const ResultCaption&) const = default;
+};
+// The six captions, in the order of the results.
+using ResultCaptions = std::array<ResultCaption, kResultCount>;
+
+// A row of the course list as it shows: its cells and its tick.
+struct ShownCourse {
+  CourseCells cells;
+  bool ticked = false;
+};
+
+// Recomputes the selected-course average and grade-point average from the ticked rows, as their
+// texts read, and gives all six captions. With no rows, or ticked credits of zero, nothing
+// changes and nothing is given.
+std::optional<ResultCaptions> UpdateSelectedTotals(GradeTotals& totals,
+                                                   std::span<const ShownCourse> rows);
+
+// Each result after its prefix: the required and all-course results computed afresh from the
+// sums, the selected ones as last computed. A quotient that is not a number (no credits to
+// divide by) shows "无".
+ResultCaptions ShowTotals(const GradeTotals& totals);
 
 // The text of a result after its prefix: 13 significant digits, or "无" when it is not a number.
 text::Text ResultText(double value);
+
+// The widest captions each result can get from realistic data.
+std::vector<ResultCaption> WidestResultCaptions();
 
 }  // namespace stats

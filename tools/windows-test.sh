@@ -63,8 +63,7 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 bash tools/wine-prefix.sh
 # One wineserver for the whole run: a test that starts while an idle one shuts down would lose
-# its connection to it. Wine's own services start here too, outside the pipes ctest reads (a
-# service holding them open would keep ctest waiting).
+# its connection to it. Wine's own services start here, once, rather than inside the first test.
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 

@@ -1,6 +1,7 @@
-// The windowing layer as the rest of the program sees it: the two windows, their controls
-// addressed by form name, the course list, the message box, the save dialog and the end of the
-// program. ui/qt implements it over Qt Widgets; tests use an in-memory one.
+// The windowing layer as the rest of the program sees it: the windows of ui/forms.h, their
+// controls addressed by form name, the course list, the message box, the save dialog and the end
+// of the program. ui/qt implements it over Qt Widgets, ui/win32 over Win32; tests use an
+// in-memory one.
 //
 // Every text that crosses this interface is GBK (control names included, e.g. "标签1"); only
 // the implementation converts to and from the toolkit's own strings.
@@ -8,18 +9,30 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "text/text.h"
+#include "ui/forms.h"
 
 namespace ui {
-
-enum class Window { Login, Grade };
 
 // Message box icons, as the program's texts number them.
 inline constexpr int kIconError = 16;
 inline constexpr int kIconInformation = 64;
+
+// The modifier state passed with a key-down event: a bit set.
+inline constexpr int kModifierCtrl = 1;
+inline constexpr int kModifierShift = 2;
+inline constexpr int kModifierAlt = 4;
+
+// A caption a control of a window may be given.
+struct ControlCaption {
+  text::Text control;  // form name
+  text::Text caption;
+};
 
 // The routines bound to the events of the windows. The shell calls them on the GUI thread.
 class EventHandler {
@@ -32,7 +45,8 @@ class EventHandler {
   // A button or the check box was clicked by the user (or Space while it had the focus); for the
   // check box after it changed its state. Never raised by changes made from code.
   virtual void Clicked(Window window, const text::Text& control) = 0;
-  // A key went down in an edit box; keyCode is the virtual key code (Enter is 13).
+  // A key went down in an edit box; keyCode is the virtual key code (Enter is 13), modifiers the
+  // kModifier bits of the keys held.
   virtual void KeyDown(Window window, const text::Text& control, int keyCode, int modifiers) = 0;
   // The user toggled a row's check box in the course list (mouse on the box, or Space on the
   // focused row); state is 1 ticked, 0 unticked. Ticks set from code raise nothing.
@@ -48,6 +62,11 @@ class Shell {
   virtual void SetEventHandler(EventHandler* handler) = 0;
   // The routine EndProgram runs before the process ends; an empty one runs nothing.
   virtual void SetExitRoutine(std::function<void()> routine) = 0;
+
+  // The widest captions the program gives controls of the window: a shell that chooses its own
+  // font chooses one in which each of them shows whole in its control. Told before the first
+  // window is loaded.
+  virtual void SetWidestCaptions(Window window, std::vector<ControlCaption> captions) = 0;
 
   // The folder that holds the program's executable; empty when it cannot be told.
   virtual std::filesystem::path ProgramFolder() const = 0;
@@ -100,6 +119,10 @@ class Shell {
   // Runs the registered exit routine (at most once) and ends the process with the code.
   [[noreturn]] virtual void EndProgram(int exitCode) = 0;
 };
+
+// The shell of the platform the program is built for (ui/qt or ui/win32, whichever the program
+// links).
+std::unique_ptr<Shell> MakeShell();
 
 // Hands the shell an event handler and an exit routine for the life of this object, and takes
 // both back when it goes, so neither outlives what it points to. Declare it after the handler

@@ -1,5 +1,8 @@
-// What every windowing layer does alike: where the events go, the exit routine and the end of
-// the program, and the hooks that let tests run a shell without anything modal blocking them.
+// What every windowing layer does alike, whatever its toolkit: where the events go and how a
+// routine that ends the program stops, the order of loading a window, the loop that runs until
+// no window is left, the wait cursor's depth, the exit routine and the end of the program, the
+// error box of StopWithError, and the hooks that let tests run a shell without anything modal
+// blocking them. A shell over a toolkit fills in the steps below "What a toolkit does".
 #pragma once
 
 #include <filesystem>
@@ -11,14 +14,64 @@
 
 namespace ui {
 
+// The icons a message box can have; an icon number of the program's without one of its own gets
+// none.
+enum class BoxIcon { None, Error, Information };
+
+// A list of the forms as each toolkit keeps it, with the operations the shell offers on it. Rows
+// and columns count from 0; an empty cell, or one out of range, reads "" and writes out of range
+// change nothing. Ticks set here raise no event.
+class ListOperations {
+ public:
+  virtual int RowCount() const = 0;
+  virtual int AppendRow(const text::Text& firstColumn) = 0;  // the new row's index
+  virtual void SetCell(int row, int column, const text::Text& value) = 0;
+  virtual text::Text Cell(int row, int column) const = 0;
+  virtual void SetTicked(int row, bool ticked) = 0;
+  virtual bool Ticked(int row) const = 0;
+
+ protected:
+  ~ListOperations() = default;
+};
+
 class ShellBase : public Shell {
  public:
+  // The shell made last is the current one, to which the error box of StopWithError reports,
+  // until it goes (then the one before it is again).
+  ShellBase();
+  ~ShellBase() override;
+  ShellBase(const ShellBase&) = delete;
+  ShellBase& operator=(const ShellBase&) = delete;
+
   void SetEventHandler(EventHandler* handler) override { handler_ = handler; }
   void SetExitRoutine(std::function<void()> routine) override { exitRoutine_ = std::move(routine); }
+  // A shell whose font is the system's has nothing to choose.
+  void SetWidestCaptions(Window, std::vector<ControlCaption>) override {}
+
+  // Creates the window, raises Created, then shows it centred; a loaded window is brought to
+  // the front instead.
+  void LoadWindow(Window window) override;
+  // The course list of the grade window; nothing happens while that is not loaded.
+  int ListRowCount() const override;
+  int ListAppendRow(const text::Text& firstColumn) override;
+  void ListSetCell(int row, int column, const text::Text& value) override;
+  text::Text ListCell(int row, int column) const override;
+  void ListSetTicked(int row, bool ticked) override;
+  bool ListTicked(int row) const override;
+  void ShowMessage(const text::Text& message, int icon, const text::Text& caption) override;
+  std::optional<std::filesystem::path> AskSaveFileName(const text::Text& proposedName) override;
+  // An EndProgram in a routine the pump ran throws ProgramEnded on into the routine that pumped.
+  void PumpEvents() override;
+  // Nests: the wait cursor shows from the first SetBusy(true) until the matching last false.
+  void SetBusy(bool busy) override;
+  void Run() override;
+  bool Ending() const override { return lastWindowClosed_ || Ended(); }
   // Runs the exit routine (at most once), then ends the process with the code; while
   // ThrowInsteadOfEnding is on it throws ProgramEnded instead of ending.
   [[noreturn]] void EndProgram(int exitCode) override;
-  bool Ending() const override { return lastWindowClosed_ || Ended(); }
+
+  // The error box that StopWithError shows: the current shell's (recorded while unattended).
+  static void ShowStopBox(const text::Text& boxText, const text::Text& caption);
 
   // --- Test hooks ------------------------------------------------------------------------------
 
@@ -52,18 +105,54 @@ class ShellBase : public Shell {
   std::optional<int> EndedWithCode() const { return endedWith_; }
 
  protected:
-  // True when the box was recorded instead of shown (unattended).
-  bool RecordInsteadOfShowing(const text::Text& message, int icon, const text::Text& caption);
-  // Unattended: the preset answer that stands for the dialog; nothing while attended.
-  std::optional<std::optional<std::filesystem::path>> PresetAnswerInsteadOfDialog(
-      const text::Text& proposedName);
+  // --- What a toolkit does ---------------------------------------------------------------------
+
+  // Creates the window and all its controls from its form, hidden.
+  virtual void BuildWindow(Window window) = 0;
+  // A loaded window: restored if minimised, else brought to the front.
+  virtual void BringToFront(Window window) = 0;
+  // The list of the loaded window by its form name; nullptr when there is none.
+  virtual ListOperations* FindList(Window window, const text::Text& name) const = 0;
+  // Centres the loaded window on the screen and shows it, active.
+  virtual void ShowCentred(Window window) = 0;
+  // Forgets the window that is closing and destroys it (or, where a routine may still run in
+  // it, hides it until the shell goes).
+  virtual void Unload(Window window) = 0;
+  // A box with one OK button, no owner, modal for the whole program.
+  virtual void ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) = 0;
+  // The save dialog, preset with the proposed name; the chosen path, or nothing when cancelled.
+  virtual std::optional<std::filesystem::path> ShowSaveDialog(const text::Text& proposedName) = 0;
+  // Handles every pending event, then returns.
+  virtual void HandlePendingEvents() = 0;
+  // Waits for events and handles them, returning at the latest after WakeRun; false when the
+  // toolkit has been told to quit.
+  virtual bool HandleNextEvents() = 0;
+  // Makes a HandleNextEvents that waits return, so that Run looks again whether to go on.
+  virtual void WakeRun() {}
+  virtual void ShowWaitCursor(bool shown) = 0;
+
+  // --- For the toolkits ------------------------------------------------------------------------
+
+  // Runs an event routine on behalf of the toolkit; a ProgramEnded thrown by it stops here.
+  void Dispatch(const std::function<void(EventHandler&)>& routine);
+  // The window got a close request (close button, Esc, system close): raises WillBeDestroyed and
+  // unloads it.
+  void Close(Window window);
   bool Ended() const { return endedWith_.has_value(); }
-  // Called by a shell when a window has closed and none of the program's is left.
-  void LastWindowClosed() { lastWindowClosed_ = true; }
+  bool Busy() const { return busyDepth_ > 0; }
+  // For a shell that goes while busy: no wait cursor is left behind.
+  void EndBusy();
 
   EventHandler* handler_ = nullptr;
 
  private:
+  bool AnyWindowShown() const;
+  bool AnyWindowLoaded() const;
+  ListOperations* ListOfCourses() const;
+  // True when the box was recorded instead of shown (unattended).
+  bool RecordInsteadOfShowing(const text::Text& message, int icon, const text::Text& caption);
+
+  ShellBase* previousShell_ = nullptr;
   std::function<void()> exitRoutine_;
   bool exitRoutineStarted_ = false;
   bool unattended_ = false;
@@ -73,6 +162,8 @@ class ShellBase : public Shell {
   bool throwInsteadOfEnding_ = false;
   std::optional<int> endedWith_;
   bool lastWindowClosed_ = false;
+  int busyDepth_ = 0;
+  bool running_ = false;
 };
 
 }  // namespace ui

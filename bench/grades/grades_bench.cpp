@@ -1,4 +1,4 @@
-// Parsing a grade page into the course list: the rate in courses per second must not fall as
+// Parsing a grade page into the course list's rows: the rate in courses per second must not fall as
 // the page grows, since every step is meant to be linear in the page.
 #include <benchmark/benchmark.h>
 
@@ -6,7 +6,6 @@
 
 #include "grades/grade_page.h"
 #include "stats/course_entry.h"
-#include "tests/support/fake_shell.h"
 #include "tests/support/grade_fixtures.h"
 
 namespace {
@@ -34,14 +33,15 @@ void ParseGradePage(benchmark::State& state) {
   const Text page = SyntheticPage(courses);
   const Text planPage = support::PlanPage({{"其他课程", "2", "88"}});
   for (auto _ : state) {
-    support::FakeShell shell;
+    std::vector<stats::CourseCells> list;
     stats::GradeTotals totals;
     // The fetches answer from memory: the plan page costs one copy per page parsed.
     grades::PlanPage plan(
         [&](const Text& path) { return path == kPlanEntryPath ? kPlanEntryPage : planPage; });
-    grades::ExtractGradeRows(page,
-                             [&](const Text& row) { stats::AddCourse(row, totals, plan, shell); });
-    if (shell.ListRowCount() != courses) state.SkipWithError("courses lost");
+    grades::ExtractGradeRows(page, [&](const Text& row) {
+      if (auto cells = stats::AddCourse(row, totals, plan)) list.push_back(std::move(*cells));
+    });
+    if (static_cast<int>(list.size()) != courses) state.SkipWithError("courses lost");
     benchmark::DoNotOptimize(totals);
   }
   state.SetItemsProcessed(state.iterations() * courses);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the session benchmark: bash bench/session/run.sh [--repetitions N] [--courses N]
+# Builds and runs the session benchmark:
+#   bash bench/session/run.sh [--startups N] [--repetitions N] [--courses N]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset default >/dev/null

@@ -1,15 +1,18 @@
 // session_bench: the real executable under Xvfb against the sample server on loopback.
+//   start-up          from the process start until the login window is mapped, the program's
+//                     runs alternating with those of its floor (startup_floor: a bare Qt window
+//                     of the login window's size and captions, started the same way)
 //   login to results  from the Enter key in the login window until the grade window is mapped,
 //                     for the ordinary sample student and for a generated one with many
 //                     courses, beside the same requests made by the curl command line: by one
 //                     curl process over one kept-alive connection (the floor), and by one
 //                     process per request
-//   start-up          from the process start until the login window is mapped
 //   peak memory       VmHWM of a whole session (login, evaluation, save) just before it closes
 // Windows are seen mapped through an X connection of its own (MapNotify on the root window),
 // not by polling. Nothing here asserts a time; it prints what it measured.
 //
-//   session_bench [--repetitions N] [--courses N]
+//   session_bench [--startups N] [--repetitions N] [--courses N] [--program <path>]
+// --program times another e2e build of the program (built for the same server address).
 #include <X11/Xlib.h>
 #include <poll.h>
 
@@ -148,18 +151,52 @@ void PrintRow(const char* what, const std::vector<double>& values) {
               *high);
 }
 
+// Milliseconds from the start of the executable until its login-sized window is mapped; the
+// process is stopped then.
+double TimeStartUp(ProgramSession& session, MapWatcher& watcher, const fs::path& executable) {
+  watcher.Drain();
+  session.StartProgram(executable);
+  const auto mapped =
+      watcher.WaitForMap(e2e::kLoginWidth, e2e::kLoginHeight, std::chrono::seconds(20));
+  const double milliseconds = Milliseconds(mapped - session.Program().Started());
+  session.Program().Stop();
+  return milliseconds;
+}
+
+// The program's start-up beside its floor's, their runs alternating so that the machine's
+// changing load falls on both alike.
+void CompareStartUp(ProgramSession& session, MapWatcher& watcher, const fs::path& program,
+                    int runs) {
+  std::vector<double> floor, programRuns;
+  TimeStartUp(session, watcher, CX_STARTUP_FLOOR);  // the first start fills the caches
+  TimeStartUp(session, watcher, program);
+  for (int r = 0; r < runs; ++r) {
+    floor.push_back(TimeStartUp(session, watcher, CX_STARTUP_FLOOR));
+    programRuns.push_back(TimeStartUp(session, watcher, program));
+  }
+  std::printf("\nstart-up to login window, %d runs each, alternating:\n", runs);
+  PrintRow("floor (bare Qt window)", floor);
+  PrintRow("program", programRuns);
+  std::printf("  %-34s %8.2f\n", "ratio program / floor (medians)",
+              Median(programRuns) / Median(floor));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  int startups = 15;
+  fs::path program = CX_E2E_PROGRAM;
   int repetitions = 5;
   int courses = 1000;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
+    if (option == "--startups") startups = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--repetitions") repetitions = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--courses") courses = std::clamp(std::atoi(argv[i + 1]), 1, 9999);
+    if (option == "--program") program = argv[i + 1];
   }
 
-  const e2e::SessionPaths paths{CX_E2E_PROGRAM, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, CX_E2E_PORT};
+  const e2e::SessionPaths paths{program, CX_SAMPLE_SERVER, CX_CLIPBOARD_READER, CX_E2E_PORT};
   const fs::path work = fs::path(CX_BENCH_OUTPUT) / "work";
   const std::string base = "http://127.0.0.1:" + std::to_string(paths.port) + "/";
   const sample::SampleStudent& ordinary = sample::SampleStudents().front();
@@ -185,6 +222,7 @@ int main(int argc, char** argv) {
     MapWatcher watcher(session.DisplayName());
     std::printf("session_bench: %d repetitions, Xvfb %s, sample server %s\n", repetitions,
                 session.DisplayName().c_str(), base.c_str());
+    CompareStartUp(session, watcher, paths.program, startups);
     for (const Student& student : students) {
       Figures figures;
       size_t programRequests = 0;

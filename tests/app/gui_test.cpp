@@ -15,7 +15,7 @@
 
 #include "app/program.h"
 #include "tests/support/grade_fixtures.h"
-#include "ui/qt/qt_shell.h"
+#include "ui/qt/shell.h"
 #include "web/event_pump.h"
 #include "web/fetch.h"
 

@@ -73,8 +73,6 @@ struct FreshRun {
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : program(shell, [this](const Text& path) { return server(path); }) {
-    shell.SetText(Window::Login, "", kTitle);
-    shell.SetText(Window::Grade, "", kTitle);
     shell.LoadWindow(Window::Login);
     server.pages[kGradePath] =
         support::GradePage(std::vector<support::FixtureCourse>{{"高等数学", "3", "必修", "90"},
@@ -196,6 +194,26 @@ TEST_F(ProgramTest, SuccessfulLoginOpensTheGradeWindowWithEveryCourseTicked) {
   // With every row ticked the selected results equal the all-course ones.
   EXPECT_EQ(Label("标签3"), "选择科目加权平均分：82.5");
   EXPECT_EQ(Label("标签6"), "选择科目加权学分绩点：3.233333333333");
+}
+
+TEST_F(ProgramTest, TellsTheShellTheWidestCaptionsOfEachResultLabelBeforeAnyWindow) {
+  FakeShell fresh;
+  const Program told(fresh, [](const Text&) { return Text(); });
+  const std::vector<ui::ControlCaption> widest = fresh.WidestCaptions(Window::Grade);
+  LogIn();
+  // Each label's widest captions begin as its caption does, up to the number.
+  std::map<Text, int> perLabel;
+  for (const ui::ControlCaption& c : widest) {
+    const Text shown = Label(c.control.c_str());
+    const size_t colon = shown.find("：");
+    ASSERT_NE(colon, Text::npos) << c.control;
+    const size_t prefix = colon + 2;  // the full-width colon's two bytes
+    EXPECT_EQ(c.caption.substr(0, prefix), shown.substr(0, prefix)) << c.control;
+    ++perLabel[c.control];
+  }
+  EXPECT_EQ(perLabel.size(), 6u);
+  for (const auto& [label, count] : perLabel) EXPECT_GE(count, 2) << label << ": and \"无\"";
+  EXPECT_FALSE(fresh.IsLoaded(Window::Login));
 }
 
 TEST_F(ProgramTest, ReportIsTheSummaryParagraphFollowedByTheGradePageByteForByte) {
@@ -378,6 +396,37 @@ TEST_F(SaveReportTest, FailedSaveReportsItAndKeepsTheOldFile) {
   shell.QueueSaveAnswer(target);
   shell.Click(Window::Grade, "按钮2");
   EXPECT_EQ(Read(target), program.ReportText());
+}
+
+TEST_F(ProgramTest, ARowsPlanPageLookupComesBeforeTheRowIsListedAndAfterTheRowsBeforeIt) {
+  server.pages[kGradePath] =
+      support::GradePage(std::vector<support::FixtureCourse>{{"高等数学", "3", "必修", "90"},
+                                                             {"体育", "1", "必修", "优秀"},
+                                                             {"音乐欣赏", "1", "选修", "85"}});
+  server.pages["gradeLnAllAction.do?type=ln&oper=lnjhqk"] =
+      support::PlanEntryPage({"planPage.jsp"});
+  server.pages["planPage.jsp"] = support::PlanPage({{"体育", "1", "88"}});
+  // The third request is the plan page's first, made while 体育 is parsed; the list as it is
+  // then, which a window event run by the wait would see.
+  std::vector<std::vector<Text>> listDuringLookup;
+  server.duringRequest = [&] {
+    server.duringRequest = [&] {
+      server.duringRequest = [&] {
+        for (int row = 0; row < shell.ListRowCount(); ++row) {
+          std::vector<Text> cells;
+          for (int column = 0; column < 5; ++column) cells.push_back(shell.ListCell(row, column));
+          listDuringLookup.push_back(cells);
+        }
+      };
+    };
+  };
+  LogIn();
+  ASSERT_EQ(server.requests.size(), 4u);
+  EXPECT_EQ(server.requests[2], "gradeLnAllAction.do?type=ln&oper=lnjhqk");
+  EXPECT_EQ(listDuringLookup,
+            (std::vector<std::vector<Text>>{{"高等数学", "必修", "3", "90", "3.8"}}));
+  ASSERT_EQ(shell.ListRowCount(), 3);
+  EXPECT_EQ(shell.ListCell(1, 3), "88");
 }
 
 TEST_F(ProgramTest, ClosingTheGradeWindowEndsWithCodeZeroAndReleasesTheTextsOnce) {

@@ -107,16 +107,17 @@ ProgramSession::~ProgramSession() {
   }
 }
 
-void ProgramSession::StartProgram() {
+void ProgramSession::StartProgram(const fs::path& executable) {
   program_.reset();
   login_.reset();
   grade_.reset();
+  const fs::path program = executable.empty() ? paths_.program : executable;
   if (wine_) {
-    program_ = std::make_unique<ChildProcess>(
-        wine_->Command({paths_.program.string()}, work_ / "program.log"));
+    program_ =
+        std::make_unique<ChildProcess>(wine_->Command({program.string()}, work_ / "program.log"));
     return;
   }
-  std::vector<std::string> argv{paths_.program.string()};
+  std::vector<std::string> argv{program.string()};
   if (options_.https && options_.programTrustsTestCa) {
     argv.insert(argv.begin(), {"/bin/bash", paths_.caTruster.string(),
                                (work_ / "certificates" / "bundle.pem").string()});

@@ -57,8 +57,9 @@ class ProgramSession {
 
   ~ProgramSession();
 
-  // Starts the program; a program started before is stopped first.
-  void StartProgram();
+  // Starts the program (or another executable the same way); a program started before is
+  // stopped first.
+  void StartProgram(const std::filesystem::path& executable = {});
   // Runs another program of the session's platform (a Windows one under Wine) on the display to
   // its end within the limit: its exit code and its output. Throws when it runs on.
   std::pair<int, std::string> RunToEnd(const std::vector<std::string>& argv,

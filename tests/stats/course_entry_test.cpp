@@ -1,4 +1,4 @@
-// Entering course rows into the course list and the totals.
+// Entering course rows into the totals, and the course list's rows they give.
 #include "stats/course_entry.h"
 
 #include <gtest/gtest.h>
@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "grades/grade_page.h"
-#include "tests/support/fake_shell.h"
 #include "tests/support/grade_fixtures.h"
 
 namespace stats {
 namespace {
 
-using support::FakeShell;
 using support::FixtureCourse;
 using text::Text;
 
@@ -20,21 +18,24 @@ Text Row(const FixtureCourse& course) {
   return support::JoinLines(support::GradeRowLines(course));
 }
 
+// The courses entered so far, and the rows of the list they gave.
 struct Entered {
-  FakeShell shell;
   GradeTotals totals;
   grades::PlanPage plan;
+  std::vector<CourseCells> rows;
 
-  void Add(const FixtureCourse& course) { AddCourse(Row(course), totals, plan, shell); }
-  std::vector<Text> Cells(int row) const { return shell.Rows().at(static_cast<size_t>(row)).cells; }
+  void Add(const Text& row) {
+    if (auto cells = AddCourse(row, totals, plan)) rows.push_back(*cells);
+  }
+  void Add(const FixtureCourse& course) { Add(Row(course)); }
+  const CourseCells& Cells(int row) const { return rows.at(static_cast<size_t>(row)); }
 };
 
 TEST(AddCourse, ListsTheCourseAndAddsItToTheRequiredSums) {
   Entered e;
   e.Add({"高等数学", "3", "必修", "90"});
-  ASSERT_EQ(e.shell.ListRowCount(), 1);
-  EXPECT_EQ(e.Cells(0), (std::vector<Text>{"高等数学", "必修", "3", "90", "3.8"}));
-  EXPECT_FALSE(e.shell.ListTicked(0)) << "the grade window ticks the rows after the load";
+  ASSERT_EQ(e.rows.size(), 1u);
+  EXPECT_EQ(e.Cells(0), (CourseCells{"高等数学", "必修", "3", "90", "3.8"}));
   EXPECT_EQ(e.totals.required.credits, 3);
   EXPECT_EQ(e.totals.required.scoreSum, 270);
   EXPECT_EQ(e.totals.required.pointSum, 3 * 3.8);
@@ -80,19 +81,18 @@ TEST(AddCourse, ShowsScoresOutsideTheScaleWithGradePointZero) {
   Entered e;
   e.Add({"毕业设计", "10", "必修", "100.5"});
   e.Add({"体育", "1", "必修", "0"});
-  EXPECT_EQ(e.Cells(0), (std::vector<Text>{"毕业设计", "必修", "10", "100.5", "0"}));
-  EXPECT_EQ(e.Cells(1), (std::vector<Text>{"体育", "必修", "1", "0", "0"}));
+  EXPECT_EQ(e.Cells(0), (CourseCells{"毕业设计", "必修", "10", "100.5", "0"}));
+  EXPECT_EQ(e.Cells(1), (CourseCells{"体育", "必修", "1", "0", "0"}));
   EXPECT_EQ(e.totals.required.credits, 11) << "a zero score still counts its credits";
   EXPECT_EQ(e.totals.required.pointSum, 0);
 }
 
 TEST(AddCourse, RowWithoutACourseAddsNothing) {
   Entered e;
-  AddCourse("", e.totals, e.plan, e.shell);
+  EXPECT_EQ(AddCourse("", e.totals, e.plan), std::nullopt);
   std::vector<Text> lines = support::GradeRowLines({"高等数学", "3", "必修", "90"});
   lines.resize(20);
-  AddCourse(support::JoinLines(lines), e.totals, e.plan, e.shell);
-  EXPECT_EQ(e.shell.ListRowCount(), 0);
+  EXPECT_EQ(AddCourse(support::JoinLines(lines), e.totals, e.plan), std::nullopt);
   EXPECT_EQ(e.totals.required.credits, 0);
   EXPECT_EQ(e.totals.required.scoreSum, 0);
 }
@@ -102,12 +102,11 @@ TEST(AddCourse, ListsThePageInPageOrder) {
   const Text page = support::GradePage(std::vector<FixtureCourse>{{"线性代数", "3", "必修", "85"},
                                                                   {"大学物理", "4", "必修", "78"},
                                                                   {"大学英语", "2", "选修", "91"}});
-  grades::ExtractGradeRows(page,
-                           [&](const Text& row) { AddCourse(row, e.totals, e.plan, e.shell); });
-  ASSERT_EQ(e.shell.ListRowCount(), 3);
-  EXPECT_EQ(e.shell.ListCell(0, kNameColumn), "线性代数");
-  EXPECT_EQ(e.shell.ListCell(1, kNameColumn), "大学物理");
-  EXPECT_EQ(e.shell.ListCell(2, kNameColumn), "大学英语");
+  grades::ExtractGradeRows(page, [&](const Text& row) { e.Add(row); });
+  ASSERT_EQ(e.rows.size(), 3u);
+  EXPECT_EQ(e.Cells(0)[kNameColumn], "线性代数");
+  EXPECT_EQ(e.Cells(1)[kNameColumn], "大学物理");
+  EXPECT_EQ(e.Cells(2)[kNameColumn], "大学英语");
   EXPECT_EQ(e.totals.required.credits, 7);
   EXPECT_EQ(e.totals.other.credits, 2);
 }

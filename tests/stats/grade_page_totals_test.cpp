@@ -1,5 +1,5 @@
-// A student's whole grade page: the labels the program writes match averages this test computes
-// on its own from the courses it put on the page.
+// A student's whole grade page: the captions of the results match averages this test computes on
+// its own from the courses it put on the page.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +9,6 @@
 #include "stats/course_entry.h"
 #include "stats/grade_totals.h"
 #include "stats/statistics_display.h"
-#include "tests/support/fake_shell.h"
 #include "tests/support/grade_fixtures.h"
 
 namespace stats {
@@ -98,30 +97,27 @@ struct Sums {
   }
 };
 
-// The six captions, in label order 1 to 6, for the ticked courses.
-std::map<Text, Text> ExpectedLabels(const std::vector<bool>& ticked) {
+// The six captions for the ticked courses.
+ResultCaptions ExpectedCaptions(const std::vector<bool>& ticked) {
   Sums required, all, selected;
   for (size_t i = 0; i < kCourses.size(); ++i) {
     if (kCourses[i].attribute == "必修") required.Add(kCourses[i]);
     all.Add(kCourses[i]);
     if (ticked[i]) selected.Add(kCourses[i]);
   }
-  return {
-      {"标签1", "您的必修加权平均分：" + text::NumberToText(required.scores / required.credits)},
-      {"标签2", "您的全科加权平均分：" + text::NumberToText(all.scores / all.credits)},
-      {"标签3", "选择科目加权平均分：" + text::NumberToText(selected.scores / selected.credits)},
-      {"标签4", "您的必修加权学分绩点：" + text::NumberToText(required.points / required.credits)},
-      {"标签5", "您的全科加权学分绩点：" + text::NumberToText(all.points / all.credits)},
-      {"标签6", "选择科目加权学分绩点：" + text::NumberToText(selected.points / selected.credits)},
-  };
-}
-
-std::map<Text, Text> Labels(const support::FakeShell& shell) {
-  std::map<Text, Text> labels;
-  for (const Text name : {"标签1", "标签2", "标签3", "标签4", "标签5", "标签6"}) {
-    labels[name] = shell.GetText(ui::Window::Grade, name);
-  }
-  return labels;
+  return {{
+      {Result::RequiredAverage,
+       "您的必修加权平均分：" + text::NumberToText(required.scores / required.credits)},
+      {Result::RequiredGradePoint,
+       "您的必修加权学分绩点：" + text::NumberToText(required.points / required.credits)},
+      {Result::AllAverage, "您的全科加权平均分：" + text::NumberToText(all.scores / all.credits)},
+      {Result::AllGradePoint,
+       "您的全科加权学分绩点：" + text::NumberToText(all.points / all.credits)},
+      {Result::SelectedAverage,
+       "选择科目加权平均分：" + text::NumberToText(selected.scores / selected.credits)},
+      {Result::SelectedGradePoint,
+       "选择科目加权学分绩点：" + text::NumberToText(selected.points / selected.credits)},
+  }};
 }
 
 class GradePageTotals : public ::testing::Test {
@@ -139,36 +135,35 @@ class GradePageTotals : public ::testing::Test {
       ++fetches_;
       return pages_[path];
     });
-    grades::ExtractGradeRows(support::GradePage(pageCourses),
-                             [&](const Text& row) { AddCourse(row, totals_, plan_, shell_); });
+    grades::ExtractGradeRows(support::GradePage(pageCourses), [&](const Text& row) {
+      if (auto cells = AddCourse(row, totals_, plan_)) rows_.push_back({*cells});
+    });
   }
 
   void Tick(const std::vector<bool>& ticked) {
-    for (size_t i = 0; i < ticked.size(); ++i) shell_.ListSetTicked(static_cast<int>(i), ticked[i]);
+    for (size_t i = 0; i < ticked.size(); ++i) rows_.at(i).ticked = ticked[i];
   }
 
   std::map<Text, Text> pages_;
   int fetches_ = 0;
   grades::PlanPage plan_;
   GradeTotals totals_;
-  support::FakeShell shell_;
+  std::vector<ShownCourse> rows_;  // the course list
 };
 
 TEST_F(GradePageTotals, EveryCourseTicked) {
-  ASSERT_EQ(shell_.ListRowCount(), static_cast<int>(kCourses.size()));
+  ASSERT_EQ(rows_.size(), kCourses.size());
   EXPECT_EQ(fetches_, 2) << "the plan page is loaded once";
   const std::vector<bool> all(kCourses.size(), true);
   Tick(all);
-  UpdateSelectedTotals(totals_, shell_);
-  EXPECT_EQ(Labels(shell_), ExpectedLabels(all));
+  EXPECT_EQ(UpdateSelectedTotals(totals_, rows_), ExpectedCaptions(all));
 }
 
 TEST_F(GradePageTotals, SomeCoursesTicked) {
   std::vector<bool> ticked(kCourses.size());
   for (size_t i = 0; i < ticked.size(); ++i) ticked[i] = i % 3 != 1;
   Tick(ticked);
-  UpdateSelectedTotals(totals_, shell_);
-  EXPECT_EQ(Labels(shell_), ExpectedLabels(ticked));
+  EXPECT_EQ(UpdateSelectedTotals(totals_, rows_), ExpectedCaptions(ticked));
 }
 
 }  // namespace

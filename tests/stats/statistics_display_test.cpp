@@ -1,18 +1,14 @@
-// The six result labels.
+// The six results: the selected ones from the rows as the list shows them, the captions of all.
 #include "stats/statistics_display.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <tuple>
 #include <vector>
-
-#include "tests/support/fake_shell.h"
 
 namespace stats {
 namespace {
 
-using support::FakeShell;
 using text::Text;
 
 struct ListedCourse {
@@ -20,19 +16,19 @@ struct ListedCourse {
   bool ticked;
 };
 
-void List(FakeShell& shell, const std::vector<ListedCourse>& courses) {
+std::vector<ShownCourse> List(const std::vector<ListedCourse>& courses) {
+  std::vector<ShownCourse> rows;
   for (const ListedCourse& c : courses) {
-    const int row = shell.ListAppendRow("课程");
-    shell.ListSetCell(row, 1, "必修");
-    shell.ListSetCell(row, 2, c.credits);
-    shell.ListSetCell(row, 3, c.score);
-    shell.ListSetCell(row, 4, c.gradePoint);
-    shell.ListSetTicked(row, c.ticked);
+    rows.push_back({{"课程", "必修", c.credits, c.score, c.gradePoint}, c.ticked});
   }
+  return rows;
 }
 
-Text Label(const FakeShell& shell, const Text& name) {
-  return shell.GetText(ui::Window::Grade, name);
+Text CaptionOf(const ResultCaptions& captions, Result result) {
+  for (const ResultCaption& c : captions) {
+    if (c.result == result) return c.caption;
+  }
+  return "(none)";
 }
 
 // The totals of the two courses below, both required.
@@ -45,107 +41,99 @@ GradeTotals TwoRequiredCourses() {
 }
 
 TEST(UpdateSelectedTotals, WeightsTheTickedRowsByTheirCredits) {
-  FakeShell shell;
-  List(shell, {{"3", "90", "3.8", true}, {"2", "70", "2.2", true}, {"4", "60", "1", false}});
   GradeTotals totals = TwoRequiredCourses();
-  UpdateSelectedTotals(totals, shell);
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：82");
-  EXPECT_EQ(Label(shell, "标签6"), "选择科目加权学分绩点：3.16");
+  const auto captions = UpdateSelectedTotals(
+      totals, List({{"3", "90", "3.8", true}, {"2", "70", "2.2", true}, {"4", "60", "1", false}}));
+  ASSERT_TRUE(captions);
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedAverage), "选择科目加权平均分：82");
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedGradePoint), "选择科目加权学分绩点：3.16");
   EXPECT_EQ(totals.selectedAverage, 82);
   EXPECT_DOUBLE_EQ(totals.selectedGradePoint, 3.16);
 }
 
-TEST(UpdateSelectedTotals, WritesTheSixLabelsInOrder) {
-  FakeShell shell;
-  List(shell, {{"3", "90", "3.8", true}, {"2", "70", "2.2", true}});
+TEST(UpdateSelectedTotals, GivesTheSixCaptionsInTheOrderTheyAreWritten) {
   GradeTotals totals = TwoRequiredCourses();
   totals.other.credits = 1;
   totals.other.scoreSum = 95;
   totals.other.pointSum = 4;
-  UpdateSelectedTotals(totals, shell);
-  const std::vector<std::tuple<ui::Window, Text, Text>> expected = {
-      {ui::Window::Grade, "标签1", "您的必修加权平均分：82"},
-      {ui::Window::Grade, "标签4", "您的必修加权学分绩点：3.16"},
-      {ui::Window::Grade, "标签2", "您的全科加权平均分：84.16666666667"},
-      {ui::Window::Grade, "标签5", "您的全科加权学分绩点：3.3"},
-      {ui::Window::Grade, "标签3", "选择科目加权平均分：82"},
-      {ui::Window::Grade, "标签6", "选择科目加权学分绩点：3.16"},
-  };
-  EXPECT_EQ(shell.TextWrites(), expected);
+  const auto captions =
+      UpdateSelectedTotals(totals, List({{"3", "90", "3.8", true}, {"2", "70", "2.2", true}}));
+  const ResultCaptions expected = {{
+      {Result::RequiredAverage, "您的必修加权平均分：82"},
+      {Result::RequiredGradePoint, "您的必修加权学分绩点：3.16"},
+      {Result::AllAverage, "您的全科加权平均分：84.16666666667"},
+      {Result::AllGradePoint, "您的全科加权学分绩点：3.3"},
+      {Result::SelectedAverage, "选择科目加权平均分：82"},
+      {Result::SelectedGradePoint, "选择科目加权学分绩点：3.16"},
+  }};
+  EXPECT_EQ(captions, expected);
 }
 
 TEST(UpdateSelectedTotals, ShowsThirteenSignificantDigits) {
-  FakeShell shell;
-  List(shell, {{"1", "90", "3.8", true}, {"2", "80", "3.2", true}});
   GradeTotals totals;
-  UpdateSelectedTotals(totals, shell);
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：83.33333333333");
-  EXPECT_EQ(Label(shell, "标签6"), "选择科目加权学分绩点：3.4");
+  const auto captions =
+      UpdateSelectedTotals(totals, List({{"1", "90", "3.8", true}, {"2", "80", "3.2", true}}));
+  ASSERT_TRUE(captions);
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedAverage), "选择科目加权平均分：83.33333333333");
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedGradePoint), "选择科目加权学分绩点：3.4");
 }
 
 TEST(UpdateSelectedTotals, ReadsTheRowsAsTheListShowsThem) {
   // Full-width digits and a trailing word in a cell read as the number they start with.
-  FakeShell shell;
-  List(shell, {{"２", "８５分", "3.6", true}});
   GradeTotals totals;
-  UpdateSelectedTotals(totals, shell);
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：85");
+  const auto captions = UpdateSelectedTotals(totals, List({{"２", "８５分", "3.6", true}}));
+  ASSERT_TRUE(captions);
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedAverage), "选择科目加权平均分：85");
 }
 
-TEST(UpdateSelectedTotals, KeepsTheLabelsWithoutTickedCredits) {
+TEST(UpdateSelectedTotals, GivesNothingWithoutTickedCredits) {
   const std::vector<ListedCourse> lists[] = {
       {{"3", "90", "3.8", false}, {"2", "70", "2.2", false}},         // nothing ticked
       {{"0", "90", "3.8", true}, {"0.00000005", "70", "2.2", true}},  // ticked, no credits
       {},                                                             // an empty list
   };
   for (const std::vector<ListedCourse>& list : lists) {
-    FakeShell shell;
-    shell.SetText(ui::Window::Grade, "标签3", "选择科目加权平均分：77");
-    List(shell, list);
     GradeTotals totals = TwoRequiredCourses();
     totals.selectedAverage = 77;
     totals.selectedGradePoint = 2.7;
-    UpdateSelectedTotals(totals, shell);
-    EXPECT_EQ(shell.TextWrites().size(), 1u) << "only the test's own write";
+    EXPECT_EQ(UpdateSelectedTotals(totals, List(list)), std::nullopt);
     EXPECT_EQ(totals.selectedAverage, 77);
     EXPECT_EQ(totals.selectedGradePoint, 2.7);
   }
 }
 
 TEST(UpdateSelectedTotals, UntickingEverythingKeepsTheLastResults) {
-  FakeShell shell;
-  List(shell, {{"3", "90", "3.8", true}, {"2", "70", "2.2", true}});
   GradeTotals totals = TwoRequiredCourses();
-  UpdateSelectedTotals(totals, shell);
-  shell.ListSetTicked(0, false);
-  UpdateSelectedTotals(totals, shell);
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：70");
-  shell.ListSetTicked(1, false);
-  UpdateSelectedTotals(totals, shell);
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：70");
-  EXPECT_EQ(Label(shell, "标签6"), "选择科目加权学分绩点：2.2");
+  std::vector<ShownCourse> rows = List({{"3", "90", "3.8", true}, {"2", "70", "2.2", true}});
+  rows[0].ticked = false;
+  const auto captions = UpdateSelectedTotals(totals, rows);
+  ASSERT_TRUE(captions);
+  EXPECT_EQ(CaptionOf(*captions, Result::SelectedAverage), "选择科目加权平均分：70");
+  rows[1].ticked = false;
+  EXPECT_EQ(UpdateSelectedTotals(totals, rows), std::nullopt);
+  EXPECT_EQ(totals.selectedAverage, 70);
+  EXPECT_EQ(totals.selectedGradePoint, 2.2);
 }
 
 TEST(ShowTotals, QuotientWithoutCreditsShowsNone) {
-  FakeShell shell;
   GradeTotals noRequired;  // only other courses
   noRequired.other.credits = 2;
   noRequired.other.scoreSum = 150;
   noRequired.other.pointSum = 5.4;
   noRequired.selectedAverage = 75;
   noRequired.selectedGradePoint = 2.7;
-  ShowTotals(noRequired, shell);
-  EXPECT_EQ(Label(shell, "标签1"), "您的必修加权平均分：无");
-  EXPECT_EQ(Label(shell, "标签4"), "您的必修加权学分绩点：无");
-  EXPECT_EQ(Label(shell, "标签2"), "您的全科加权平均分：75");
-  EXPECT_EQ(Label(shell, "标签5"), "您的全科加权学分绩点：2.7");
+  ResultCaptions captions = ShowTotals(noRequired);
+  EXPECT_EQ(CaptionOf(captions, Result::RequiredAverage), "您的必修加权平均分：无");
+  EXPECT_EQ(CaptionOf(captions, Result::RequiredGradePoint), "您的必修加权学分绩点：无");
+  EXPECT_EQ(CaptionOf(captions, Result::AllAverage), "您的全科加权平均分：75");
+  EXPECT_EQ(CaptionOf(captions, Result::AllGradePoint), "您的全科加权学分绩点：2.7");
 
-  ShowTotals(GradeTotals{}, shell);  // no credits at all
-  EXPECT_EQ(Label(shell, "标签1"), "您的必修加权平均分：无");
-  EXPECT_EQ(Label(shell, "标签4"), "您的必修加权学分绩点：无");
-  EXPECT_EQ(Label(shell, "标签2"), "您的全科加权平均分：无");
-  EXPECT_EQ(Label(shell, "标签5"), "您的全科加权学分绩点：无");
-  EXPECT_EQ(Label(shell, "标签3"), "选择科目加权平均分：0");
+  captions = ShowTotals(GradeTotals{});  // no credits at all
+  EXPECT_EQ(CaptionOf(captions, Result::RequiredAverage), "您的必修加权平均分：无");
+  EXPECT_EQ(CaptionOf(captions, Result::RequiredGradePoint), "您的必修加权学分绩点：无");
+  EXPECT_EQ(CaptionOf(captions, Result::AllAverage), "您的全科加权平均分：无");
+  EXPECT_EQ(CaptionOf(captions, Result::AllGradePoint), "您的全科加权学分绩点：无");
+  EXPECT_EQ(CaptionOf(captions, Result::SelectedAverage), "选择科目加权平均分：0");
 }
 
 TEST(ResultText, NumbersAndNonNumbers) {

@@ -4,34 +4,13 @@ namespace support {
 
 namespace {
 
-using FormTexts = std::vector<std::pair<text::Text, text::Text>>;
+// The window itself (its title) or a control of its form.
+bool HasControl(ui::Window window, const text::Text& control) {
+  return control.empty() || ui::FindControl(window, control) != nullptr;
+}
 
-// The texts each window's controls have when it is created; "" names the window itself.
-const FormTexts& FormOf(ui::Window window) {
-  static const FormTexts login = {
-      {"", "澄溪学院成绩计算器"},
-      {"分组框1", "登录教务处系统"},
-      {"标签1", "学号："},
-      {"标签2", "密码："},
-      {"编辑框1", ""},
-      {"编辑框2", ""},
-      {"按钮1", "登录"},
-      {"标签3", "我们承诺不会上传或保存您的个人信息"},
-  };
-  static const FormTexts grade = {
-      {"", "澄溪学院成绩计算器"},
-      {"分组框1", ""},
-      {"选择框1", "全选"},
-      {"按钮1", "查看评价"},
-      {"按钮2", "保存成绩"},
-      {"标签1", ""},
-      {"标签2", ""},
-      {"标签3", ""},
-      {"标签4", ""},
-      {"标签5", ""},
-      {"标签6", ""},
-  };
-  return window == ui::Window::Login ? login : grade;
+int ListColumnCount() {
+  return static_cast<int>(ui::FindControl(ui::Window::Grade, ui::kCourseList)->columns.size());
 }
 
 }  // namespace
@@ -41,7 +20,11 @@ void FakeShell::LoadWindow(ui::Window window) {
     visible_.insert(window);  // restored and brought to the front
     return;
   }
-  for (const auto& [control, caption] : FormOf(window)) texts_[{window, control}] = caption;
+  const ui::WindowForm& form = ui::FormOf(window);
+  texts_[{window, ""}] = text::Text(form.title);
+  for (const ui::ControlForm& control : form.controls) {
+    texts_[{window, text::Text(control.name)}] = text::Text(control.caption);
+  }
   loaded_.insert(window);
   ++loadCounts_[window];
   if (handler_) handler_->Created(window);
@@ -54,11 +37,15 @@ text::Text FakeShell::GetText(ui::Window window, const text::Text& control) cons
 }
 
 void FakeShell::SetText(ui::Window window, const text::Text& control, const text::Text& value) {
-  texts_[{window, control}] = value;
-  textWrites_.emplace_back(window, control, value);
+  if (IsLoaded(window) && HasControl(window, control)) texts_[{window, control}] = value;
+}
+
+void FakeShell::SetSelectAllTicked(bool ticked) {
+  if (IsLoaded(ui::Window::Grade)) selectAll_ = ticked;
 }
 
 void FakeShell::SetVisible(ui::Window window, bool visible) {
+  if (!IsLoaded(window)) return;
   if (visible) {
     visible_.insert(window);
   } else {
@@ -67,22 +54,21 @@ void FakeShell::SetVisible(ui::Window window, bool visible) {
 }
 
 int FakeShell::ListAppendRow(const text::Text& firstColumn) {
-  rows_.push_back(ListRow{{firstColumn}, false});
+  if (!IsLoaded(ui::Window::Grade)) return -1;
+  ListRow row{std::vector<text::Text>(static_cast<size_t>(ListColumnCount())), false};
+  row.cells[0] = firstColumn;
+  rows_.push_back(std::move(row));
   return static_cast<int>(rows_.size()) - 1;
 }
 
 void FakeShell::ListSetCell(int row, int column, const text::Text& value) {
-  if (row < 0 || row >= ListRowCount() || column < 0) return;
-  std::vector<text::Text>& cells = rows_[static_cast<size_t>(row)].cells;
-  if (static_cast<size_t>(column) >= cells.size()) cells.resize(static_cast<size_t>(column) + 1);
-  cells[static_cast<size_t>(column)] = value;
+  if (row < 0 || row >= ListRowCount() || column < 0 || column >= ListColumnCount()) return;
+  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = value;
 }
 
 text::Text FakeShell::ListCell(int row, int column) const {
-  if (row < 0 || row >= ListRowCount() || column < 0) return {};
-  const std::vector<text::Text>& cells = rows_[static_cast<size_t>(row)].cells;
-  return static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)]
-                                                    : text::Text();
+  if (row < 0 || row >= ListRowCount() || column < 0 || column >= ListColumnCount()) return {};
+  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
 }
 
 void FakeShell::ListSetTicked(int row, bool ticked) {
@@ -129,7 +115,7 @@ void FakeShell::Click(ui::Window window, const text::Text& control) {
 
 void FakeShell::ClickSelectAll() {
   selectAll_ = !selectAll_;
-  if (handler_) handler_->Clicked(ui::Window::Grade, "选择框1");
+  if (handler_) handler_->Clicked(ui::Window::Grade, text::Text(ui::kSelectAllBox));
 }
 
 void FakeShell::ToggleRow(int row) {
@@ -148,6 +134,11 @@ void FakeShell::Close(ui::Window window) {
   if (handler_) handler_->WillBeDestroyed(window);
   loaded_.erase(window);
   visible_.erase(window);
+  std::erase_if(texts_, [window](const auto& text) { return text.first.first == window; });
+  if (window == ui::Window::Grade) {
+    rows_.clear();
+    selectAll_ = false;
+  }
   if (loaded_.empty()) ending_ = true;
 }
 

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,14 +29,18 @@ class FakeShell : public ui::Shell {
     text::Text caption;
   };
   struct ListRow {
-    std::vector<text::Text> cells;  // grows as cells are set
+    std::vector<text::Text> cells;  // one for each column of the list
     bool ticked = false;
   };
 
-  // ui::Shell. A window is created with the captions of its form (title, group box, labels,
-  // buttons, check box) and empty edit boxes and result labels.
+  // ui::Shell. A window is created with the title and the captions of its form (ui/forms.h); as
+  // in the real shells, the texts are those of a loaded window's controls, and the check box and
+  // the list those of the loaded grade window.
   void SetEventHandler(ui::EventHandler* handler) override { handler_ = handler; }
   void SetExitRoutine(std::function<void()> routine) override { exitRoutine_ = std::move(routine); }
+  void SetWidestCaptions(ui::Window window, std::vector<ui::ControlCaption> captions) override {
+    widestCaptions_[window] = std::move(captions);
+  }
   std::filesystem::path ProgramFolder() const override { return programFolder_; }
   void LoadWindow(ui::Window window) override;
   bool IsLoaded(ui::Window window) const override { return loaded_.count(window) != 0; }
@@ -46,7 +49,7 @@ class FakeShell : public ui::Shell {
   bool IsVisible(ui::Window window) const override { return visible_.count(window) != 0; }
   void SetVisible(ui::Window window, bool visible) override;
   bool IsSelectAllTicked() const override { return selectAll_; }
-  void SetSelectAllTicked(bool ticked) override { selectAll_ = ticked; }
+  void SetSelectAllTicked(bool ticked) override;
   int ListRowCount() const override { return static_cast<int>(rows_.size()); }
   int ListAppendRow(const text::Text& firstColumn) override;
   void ListSetCell(int row, int column, const text::Text& value) override;
@@ -67,17 +70,17 @@ class FakeShell : public ui::Shell {
   void ToggleRow(int row);  // flips the row's tick, then raises ListToggled
   void PressKey(ui::Window window, const text::Text& control, int keyCode, int modifiers = 0);
   void Type(ui::Window window, const text::Text& control, const text::Text& value);  // not a write
-  void Close(ui::Window window);  // raises WillBeDestroyed and unloads the window
+  void Close(ui::Window window);  // raises WillBeDestroyed and unloads the window with its texts
 
   // What the program did.
   const std::vector<Message>& Messages() const { return messages_; }
   const std::vector<ListRow>& Rows() const { return rows_; }
   const std::vector<text::Text>& ProposedFileNames() const { return proposedNames_; }
-  // Every SetText of the program in order: (window, control, value).
-  const std::vector<std::tuple<ui::Window, text::Text, text::Text>>& TextWrites() const {
-    return textWrites_;
-  }
   int LoadCount(ui::Window window) const;
+  // The widest captions the program told of for the window's controls.
+  const std::vector<ui::ControlCaption>& WidestCaptions(ui::Window window) {
+    return widestCaptions_[window];
+  }
   int PumpCount() const { return pumpCount_; }
   bool Busy() const { return busy_; }
   int ExitRoutineRuns() const { return exitRoutineRuns_; }
@@ -102,8 +105,8 @@ class FakeShell : public ui::Shell {
   int exitRoutineRuns_ = 0;
   std::set<ui::Window> loaded_, visible_;
   std::map<ui::Window, int> loadCounts_;
+  std::map<ui::Window, std::vector<ui::ControlCaption>> widestCaptions_;
   std::map<std::pair<ui::Window, text::Text>, text::Text> texts_;
-  std::vector<std::tuple<ui::Window, text::Text, text::Text>> textWrites_;
   bool selectAll_ = false;
   std::vector<ListRow> rows_;
   std::vector<Message> messages_;

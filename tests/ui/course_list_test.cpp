@@ -1,5 +1,4 @@
-// The course list: rows and cells from the program, ticks from the program raise nothing, and
-// the student's click on a box or Space on a row raises ListToggled with the row and new state.
+// The course list: the student's clicks (right, double, beside the box), Space and the header.
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -45,66 +44,17 @@ class CourseListTest : public ShellTest {
   CourseList* list = nullptr;
 };
 
-TEST_F(CourseListTest, RowsAndCellsFromTheProgram) {
-  EXPECT_EQ(shell.ListRowCount(), 3);
-  EXPECT_EQ(shell.ListAppendRow("军事理论"), 3);
-  EXPECT_EQ(shell.ListRowCount(), 4);
-  EXPECT_EQ(shell.ListCell(3, 0), "军事理论");
-  EXPECT_EQ(shell.ListCell(3, 1), "");  // never set
-  EXPECT_EQ(shell.ListCell(1, 0), "大学英语");
-  EXPECT_EQ(shell.ListCell(1, 4), "3.5");
+// The rows and ticks from the program and the left click on a box are the shell cases'
+// (shell_cases.cpp); here how the Qt list shows its cells and takes the other clicks and keys.
+TEST_F(CourseListTest, CellsShowTheirCharactersLeftAligned) {
+  shell.ListSetCell(0, 0, "课\xFF");
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf16(u"课\uFFFD"));
   EXPECT_EQ(list->topLevelItem(2)->text(0), QString::fromUtf16(u"形势与政策"));
   EXPECT_EQ(list->topLevelItem(2)->text(1), QString::fromUtf16(u"必修"));
-  EXPECT_FALSE(shell.ListTicked(3));
-  EXPECT_EQ(list->topLevelItem(3)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
   for (int column = 0; column < 5; ++column) {
     EXPECT_EQ(list->topLevelItem(0)->textAlignment(column), Qt::AlignLeft | Qt::AlignVCenter);
   }
-
-  // Out of range: reads are empty, writes change nothing, nothing fails.
-  shell.ListSetCell(9, 0, "x");
-  shell.ListSetCell(0, 5, "x");
-  shell.ListSetCell(-1, 0, "x");
-  EXPECT_EQ(shell.ListCell(9, 0), "");
-  EXPECT_EQ(shell.ListCell(0, 5), "");
-  EXPECT_EQ(shell.ListCell(-1, -1), "");
-  shell.ListSetTicked(9, true);
-  EXPECT_FALSE(shell.ListTicked(9));
-  EXPECT_EQ(shell.ListRowCount(), 4);
-  EXPECT_TRUE(handler.events.empty());
-}
-
-TEST_F(CourseListTest, CellsKeepTheirBytesEvenWhenNotGbk) {
-  shell.ListSetCell(0, 0, "课\xFF");
-  EXPECT_EQ(shell.ListCell(0, 0), "课\xFF");
-  EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf16(u"课\uFFFD"));
-}
-
-TEST_F(CourseListTest, TicksFromTheProgramRaiseNothing) {
-  shell.ListSetTicked(0, true);
-  shell.ListSetTicked(2, true);
-  shell.ListSetTicked(2, true);
-  shell.ListSetTicked(0, false);
-  shell.ListSetCell(1, 2, "4");
-  EXPECT_FALSE(shell.ListTicked(0));
-  EXPECT_FALSE(shell.ListTicked(1));
-  EXPECT_TRUE(shell.ListTicked(2));
-  EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Checked);
-  EXPECT_TRUE(handler.events.empty());
-}
-
-TEST_F(CourseListTest, LeftClickOnABoxTogglesItAndRaisesTheNewState) {
-  bool tickedDuringEvent = false;
-  handler.onEvent = [&](const Event& e) { tickedDuringEvent = shell.ListTicked(e.first) == 1; };
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BoxCentre(1));
-  EXPECT_TRUE(shell.ListTicked(1));
-  EXPECT_TRUE(tickedDuringEvent);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BoxCentre(1));
-  EXPECT_FALSE(shell.ListTicked(1));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BoxCentre(2));
-  EXPECT_THAT(handler.events, ElementsAre(Event{Event::ListToggled, Window::Grade, "", 1, 1},
-                                          Event{Event::ListToggled, Window::Grade, "", 1, 0},
-                                          Event{Event::ListToggled, Window::Grade, "", 2, 1}));
 }
 
 TEST_F(CourseListTest, RightClickOnABoxTogglesItToo) {

@@ -47,15 +47,10 @@ void WhenModal(std::function<void(T*)> answer) {
   timer->start(10);
 }
 
-TEST_F(ShellTest, UnattendedMessagesAreRecordedAndReturnAtOnce) {
-  shell.ShowMessage("您的密码不正确，请您重新输入！", kIconError, "用户名/密码错误：");
-  shell.ShowMessage("成绩查询结果已保存", kIconInformation, "澄溪学院成绩计算器");
+TEST_F(ShellTest, TheStopBoxIsRecordedUnattendedLikeAMessage) {
   QtShell::ShowStopBox("运行时出错!", "错误");
   EXPECT_THAT(shell.RecordedMessages(),
-              ElementsAre(QtShell::RecordedMessage{"您的密码不正确，请您重新输入！", 16,
-                                                   "用户名/密码错误："},
-                          QtShell::RecordedMessage{"成绩查询结果已保存", 64, "澄溪学院成绩计算器"},
-                          QtShell::RecordedMessage{"运行时出错!", 16, "错误"}));
+              ElementsAre(QtShell::RecordedMessage{"运行时出错!", 16, "错误"}));
 }
 
 struct BoxCase {
@@ -113,17 +108,6 @@ TEST(StopBoxDeathTest, StopWithErrorShowsTheErrorBoxThenEndsWithMinusOne) {
                       "icon " +
                       std::to_string(static_cast<int>(QMessageBox::Critical))),
             Not(HasSubstr("exit routine ran"))));
-}
-
-TEST_F(ShellTest, UnattendedSaveDialogAnswersWithPresetsInOrderThenCancels) {
-  shell.PresetSaveFileName(std::filesystem::path("/tmp/a.html"));
-  shell.PresetSaveFileName(std::nullopt);
-  EXPECT_EQ(shell.AskSaveFileName("2014111澄溪成绩查询结果"), std::filesystem::path("/tmp/a.html"));
-  EXPECT_EQ(shell.AskSaveFileName("2014112澄溪成绩查询结果"), std::nullopt);
-  EXPECT_EQ(shell.AskSaveFileName("2014113澄溪成绩查询结果"), std::nullopt);
-  EXPECT_THAT(
-      shell.ProposedSaveFileNames(),
-      ElementsAre("2014111澄溪成绩查询结果", "2014112澄溪成绩查询结果", "2014113澄溪成绩查询结果"));
 }
 
 class SaveDialogTest : public ShellTest {

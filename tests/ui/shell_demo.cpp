@@ -10,8 +10,9 @@
 #include <QPixmap>
 #include <QTimer>
 #include <string>
+#include <vector>
 
-#include "ui/qt/qt_shell.h"
+#include "ui/qt/shell.h"
 
 namespace {
 
@@ -33,8 +34,19 @@ const Course kCourses[] = {
 
 }  // namespace
 
+// The result labels' captions, the widest realistic data give them.
+const std::vector<ui::ControlCaption> kResults = {
+    {"标签1", "您的必修加权平均分：83.33333333333"},
+    {"标签2", "您的全科加权平均分：0.006289308176101"},
+    {"标签3", "选择科目加权平均分：无"},
+    {"标签4", "您的必修加权学分绩点：0.6315789473684"},
+    {"标签5", "您的全科加权学分绩点：0.06315789473684"},
+    {"标签6", "选择科目加权学分绩点：0.006289308176101"},
+};
+
 int main(int argc, char** argv) {
   ui::QtShell shell;
+  shell.SetWidestCaptions(ui::Window::Grade, kResults);
   shell.LoadWindow(ui::Window::Login);
   shell.SetText(ui::Window::Login, "编辑框1", "2012010101");
   shell.SetText(ui::Window::Login, "编辑框2", "secret123");
@@ -49,12 +61,9 @@ int main(int argc, char** argv) {
     shell.ListSetTicked(row, row != 2);
   }
   shell.SetSelectAllTicked(true);
-  shell.SetText(ui::Window::Grade, "标签1", "您的必修加权平均分：83.33333333333");
-  shell.SetText(ui::Window::Grade, "标签2", "您的全科加权平均分：0.006289308176101");
-  shell.SetText(ui::Window::Grade, "标签3", "选择科目加权平均分：无");
-  shell.SetText(ui::Window::Grade, "标签4", "您的必修加权学分绩点：0.6315789473684");
-  shell.SetText(ui::Window::Grade, "标签5", "您的全科加权学分绩点：0.06315789473684");
-  shell.SetText(ui::Window::Grade, "标签6", "选择科目加权学分绩点：0.006289308176101");
+  for (const ui::ControlCaption& result : kResults) {
+    shell.SetText(ui::Window::Grade, result.control, result.caption);
+  }
 
   if (argc > 1 && std::string(argv[1]) == "--box") {
     shell.ShowMessage("您的成绩非常优秀，继续保持！\r\n第二行：加权学分绩点 3.456789012345", 64,

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/qt/qt_shell.h"
+#include "ui/qt/shell.h"
 
 namespace ui::testing {
 
@@ -69,9 +69,39 @@ inline void CommitText(QWidget* widget, const QString& typed) {
   QApplication::sendEvent(widget, &event);
 }
 
+// The widest captions realistic data give each result label: its prefix with a GPA or an
+// average of 13 significant digits, "无" for a quotient that is no number. The first digits after
+// "0." are the widest: a GPA of 0.5 credits at grade point 1 among 79.5 credits.
+inline std::vector<ControlCaption> WidestResultCaptions() {
+  return {
+      {"标签1", "您的必修加权平均分：0.006289308176101"},
+      {"标签1", "您的必修加权平均分：83.33333333333"},
+      {"标签1", "您的必修加权平均分：无"},
+      {"标签2", "您的全科加权平均分：0.006289308176101"},
+      {"标签2", "您的全科加权平均分：83.33333333333"},
+      {"标签2", "您的全科加权平均分：无"},
+      {"标签3", "选择科目加权平均分：0.006289308176101"},
+      {"标签3", "选择科目加权平均分：88.88888888888"},
+      {"标签3", "选择科目加权平均分：无"},
+      {"标签4", "您的必修加权学分绩点：0.006289308176101"},
+      {"标签4", "您的必修加权学分绩点：0.06315789473684"},
+      {"标签4", "您的必修加权学分绩点：0.6315789473684"},
+      {"标签4", "您的必修加权学分绩点：3.456789012345"},
+      {"标签4", "您的必修加权学分绩点：无"},
+      {"标签5", "您的全科加权学分绩点：0.006289308176101"},
+      {"标签5", "您的全科加权学分绩点：0.6315789473684"},
+      {"标签5", "您的全科加权学分绩点：无"},
+      {"标签6", "选择科目加权学分绩点：0.006289308176101"},
+      {"标签6", "选择科目加权学分绩点：0.6315789473684"},
+      {"标签6", "选择科目加权学分绩点：8.888888888888"},
+      {"标签6", "选择科目加权学分绩点：无"},
+  };
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
+    shell.SetWidestCaptions(Window::Grade, WidestResultCaptions());
     shell.SetEventHandler(&handler);
     shell.SetUnattended(true);
     shell.ThrowInsteadOfEnding(true);

@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "ui/win32/dpi_win32.h"
-#include "ui/win32/win32_shell.h"
-#include "ui/win32/window_forms_win32.h"
+#include "ui/forms.h"
+#include "ui/win32/dpi.h"
+#include "ui/win32/shell.h"
 
 namespace ui {
 namespace {
@@ -86,16 +86,16 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
   // area is whole only at that DPI (ExpectSizedFor checks the size for the frame of another).
   const bool frameOfDpi = dpi == static_cast<int>(GetDpiForWindow(top));
 
-  for (const ControlForm& form : FormOf(window)) {
+  for (const ControlForm& form : FormOf(window).controls) {
     SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(dpi) + " DPI");
-    HWND control = shell.Control(window, form.name);
+    HWND control = shell.Control(window, std::string(form.name));
     ASSERT_NE(control, nullptr);
     const RECT r = PlaceOf(control);
-    EXPECT_EQ(r.left, Scaled(form.x, dpi));
-    EXPECT_EQ(r.top, Scaled(form.y, dpi));
-    EXPECT_EQ(r.right - r.left, Scaled(form.width, dpi));
-    EXPECT_EQ(r.bottom - r.top, Scaled(form.height, dpi));
-    if (form.parent[0] == '\0' && frameOfDpi) {
+    EXPECT_EQ(r.left, Scaled(form.place.x, dpi));
+    EXPECT_EQ(r.top, Scaled(form.place.y, dpi));
+    EXPECT_EQ(r.right - r.left, Scaled(form.place.width, dpi));
+    EXPECT_EQ(r.bottom - r.top, Scaled(form.place.height, dpi));
+    if (form.parent.empty() && frameOfDpi) {
       EXPECT_LE(r.right, client.right + 1);  // MulDiv's rounding of the parts
       EXPECT_LE(r.bottom, client.bottom + 1);
     }
@@ -116,7 +116,7 @@ void ExpectLaidOutAt(const Win32Shell& shell, Window window, int dpi) {
     if (form.kind == ControlKind::List) {
       HWND header = reinterpret_cast<HWND>(SendMessageW(control, LVM_GETHEADER, 0, 0));
       int column = 0;
-      for (const ListColumn& c : ListColumns()) {
+      for (const ColumnForm& c : form.columns) {
         const int width = static_cast<int>(SendMessageW(control, LVM_GETCOLUMNWIDTH, column, 0));
         EXPECT_EQ(width, Scaled(c.width, dpi));
         wchar_t title[64] = {};
@@ -141,7 +141,7 @@ void ExpectSizedFor(HWND top, Window window, int dpi) {
   const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(top, GWL_EXSTYLE));
   RECT frame96{0, 0, 0, 0};
   AdjustWindowRectExForDpi(&frame96, style, FALSE, extendedStyle, 96);
-  const SIZE form = OuterSize(window);
+  const SIZE form{FormOf(window).outerWidth, FormOf(window).outerHeight};
   const SIZE client{Scaled(form.cx - (frame96.right - frame96.left), dpi),
                     Scaled(form.cy - (frame96.bottom - frame96.top), dpi)};
   RECT expected{0, 0, client.cx, client.cy};

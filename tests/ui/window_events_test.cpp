@@ -1,5 +1,6 @@
-// The events the windows raise for the student's actions, and the window operations: Created
-// before the first show, WillBeDestroyed on close and Esc, Clicked, KeyDown, a second load.
+// The events the Qt windows raise for the student's keys and clicks (Esc in each control, the key
+// codes, Space, the mouse on the check box) and what the shell cases leave to each toolkit: a
+// minimised window, what the student types.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -16,25 +17,6 @@ namespace ui::testing {
 namespace {
 
 using ::testing::ElementsAre;
-
-TEST_F(ShellTest, CreatedComesOnceWithAllControlsBeforeTheWindowIsShown) {
-  bool visibleInCreated = true;
-  text::Text captionInCreated;
-  handler.onEvent = [&](const Event& e) {
-    if (e.kind != Event::Created) return;
-    visibleInCreated = shell.IsVisible(e.window);
-    captionInCreated = shell.GetText(e.window, "按钮2");
-    shell.SetText(Window::Grade, "标签1", "在创建时写入");
-  };
-  shell.LoadWindow(Window::Grade);
-  EXPECT_THAT(handler.events, ElementsAre(Event{Event::Created, Window::Grade}));
-  EXPECT_FALSE(visibleInCreated);
-  EXPECT_EQ(captionInCreated, "保存成绩");
-  EXPECT_TRUE(shell.IsLoaded(Window::Grade));
-  EXPECT_TRUE(shell.IsVisible(Window::Grade));
-  EXPECT_EQ(shell.GetText(Window::Grade, "标签1"), "在创建时写入");
-  EXPECT_FALSE(shell.IsLoaded(Window::Login));
-}
 
 TEST_F(ShellTest, SecondLoadCreatesNothingAndRestoresAMinimisedWindow) {
   Load(Window::Login);
@@ -56,19 +38,6 @@ TEST_F(ShellTest, SecondLoadCreatesNothingAndRestoresAMinimisedWindow) {
   EXPECT_FALSE(first->isMinimized());
   EXPECT_TRUE(first->isVisible());
   EXPECT_TRUE(handler.events.empty());
-}
-
-TEST_F(ShellTest, VisibilityIsTheWindowsAndHidingKeepsItLoaded) {
-  Load(Window::Login);
-  EXPECT_TRUE(shell.IsVisible(Window::Login));
-  shell.SetVisible(Window::Login, false);
-  EXPECT_FALSE(shell.IsVisible(Window::Login));
-  EXPECT_FALSE(shell.WindowWidget(Window::Login)->isVisible());
-  EXPECT_TRUE(shell.IsLoaded(Window::Login));
-  EXPECT_TRUE(handler.events.empty());
-  shell.SetVisible(Window::Login, true);
-  EXPECT_TRUE(shell.IsVisible(Window::Login));
-  EXPECT_FALSE(shell.IsVisible(Window::Grade));  // not loaded
 }
 
 struct CloseCase {
@@ -242,45 +211,16 @@ TEST_F(ShellTest, SelectAllRaisesClickedAfterItsStateChangedByTheUserOnly) {
   EXPECT_EQ(statesSeen, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(ShellTest, TextsKeepTheProgramsBytesAndConvertWhatTheStudentTyped) {
+TEST_F(ShellTest, BytesThatAreNotGbkShowAsReplacementsAndWhatIsTypedIsConverted) {
   Load(Window::Login);
   Load(Window::Grade);
-  // Bytes that are not GBK show as U+FFFD and still read back as they were set.
-  const text::Text broken = "成绩\xFF\x81";
-  shell.SetText(Window::Grade, "标签2", broken);
+  shell.SetText(Window::Grade, "标签2", "成绩\xFF\x81");
   EXPECT_EQ(Get<QLabel>(Window::Grade, "标签2")->text(), QString::fromUtf16(u"成绩\uFFFD\uFFFD"));
-  EXPECT_EQ(shell.GetText(Window::Grade, "标签2"), broken);
-  shell.SetText(Window::Login, "", "新标题");
-  EXPECT_EQ(shell.WindowWidget(Window::Login)->windowTitle(), QString::fromUtf16(u"新标题"));
-  EXPECT_EQ(shell.GetText(Window::Login, ""), "新标题");
-  shell.SetText(Window::Grade, "分组框1", "框");
-  EXPECT_EQ(shell.GetText(Window::Grade, "分组框1"), "框");
-
   // Typed text: a character GBK lacks reads back as "?".
   auto* edit = Get<QLineEdit>(Window::Login, "编辑框1");
   shell.SetText(Window::Login, "编辑框1", "x\xFF");
   CommitText(edit, QString::fromUtf16(u"学号한"));
   EXPECT_EQ(shell.GetText(Window::Login, "编辑框1"), "x?学号?");
-
-  // Unknown controls read as empty and ignore writes.
-  shell.SetText(Window::Login, "没有这个", "x");
-  EXPECT_EQ(shell.GetText(Window::Login, "没有这个"), "");
-  EXPECT_EQ(shell.GetText(Window::Grade, "超级列表框1"), "");
-}
-
-TEST_F(ShellTest, OperationsOnAWindowThatIsNotLoadedDoNothing) {
-  EXPECT_EQ(shell.GetText(Window::Grade, "标签1"), "");
-  shell.SetText(Window::Grade, "标签1", "x");
-  shell.SetVisible(Window::Grade, true);
-  EXPECT_FALSE(shell.IsVisible(Window::Grade));
-  EXPECT_FALSE(shell.IsSelectAllTicked());
-  shell.SetSelectAllTicked(true);
-  EXPECT_EQ(shell.ListRowCount(), 0);
-  EXPECT_EQ(shell.ListAppendRow("x"), -1);
-  EXPECT_EQ(shell.ListCell(0, 0), "");
-  shell.ListSetTicked(0, true);
-  EXPECT_FALSE(shell.ListTicked(0));
-  EXPECT_FALSE(shell.IsLoaded(Window::Grade));
 }
 
 TEST_F(ShellTest, ProgramFolderIsTheFolderOfTheRunningExecutable) {

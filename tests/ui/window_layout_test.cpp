@@ -1,5 +1,5 @@
-// The two windows as their forms give them: every control at its place with its text and
-// properties, the frame, the title, the centring, the course list's columns and the fonts.
+// The two windows as Qt widgets: every control of its kind with its properties, the frame, the
+// title, the centring, the list's properties and the fonts.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -17,48 +17,33 @@
 
 #include "tests/ui/shell_fixture.h"
 #include "ui/qt/gbk.h"
-#include "ui/qt/window_forms.h"
 
 namespace ui::testing {
 namespace {
 
-struct Expected {
-  const char* kind;  // the Qt class the control is, or derives from
-  const char* name;
-  const char* parent;  // objectName of the parent widget
-  QRect geometry;
-  const char* text;
-};
-
-const Expected kLoginControls[] = {
-    {"QGroupBox", "分组框1", "LoginWindow", {8, 8, 312, 176}, "登录教务处系统"},
-    {"QLabel", "标签1", "分组框1", {16, 32, 40, 32}, "学号："},
-    {"QLabel", "标签2", "分组框1", {16, 72, 40, 32}, "密码："},
-    {"QLineEdit", "编辑框1", "分组框1", {64, 32, 224, 32}, ""},
-    {"QLineEdit", "编辑框2", "分组框1", {64, 72, 224, 32}, ""},
-    {"QPushButton", "按钮1", "分组框1", {224, 120, 64, 32}, "登录"},
-    {"QLabel", "标签3", "分组框1", {9, 120, 216, 32}, "我们承诺不会上传或保存您的个人信息"},
-};
-
-const Expected kGradeControls[] = {
-    {"QGroupBox", "分组框1", "GradeWindow", {8, 0, 464, 232}, ""},
-    {"QTreeWidget", "超级列表框1", "分组框1", {8, 16, 444, 184}, ""},
-    {"QCheckBox", "选择框1", "分组框1", {8, 208, 88, 16}, "全选"},
-    {"QPushButton", "按钮1", "分组框1", {192, 202, 72, 24}, "查看评价"},
-    {"QPushButton", "按钮2", "分组框1", {296, 202, 72, 24}, "保存成绩"},
-    {"QLabel", "标签1", "GradeWindow", {8, 232, 224, 32}, ""},
-    {"QLabel", "标签2", "GradeWindow", {8, 264, 224, 32}, ""},
-    {"QLabel", "标签3", "GradeWindow", {8, 296, 224, 32}, ""},
-    {"QLabel", "标签4", "GradeWindow", {240, 232, 224, 32}, ""},
-    {"QLabel", "标签5", "GradeWindow", {240, 264, 224, 32}, ""},
-    {"QLabel", "标签6", "GradeWindow", {240, 296, 224, 32}, ""},
-};
+// The Qt class each kind of control of the forms is, or derives from.
+const char* QtClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox:
+      return "QGroupBox";
+    case ControlKind::Label:
+      return "QLabel";
+    case ControlKind::EditBox:
+      return "QLineEdit";
+    case ControlKind::Button:
+      return "QPushButton";
+    case ControlKind::CheckBox:
+      return "QCheckBox";
+    case ControlKind::List:
+      return "QTreeWidget";
+  }
+  return "";
+}
 
 struct WindowCase {
   Window window;
   const char* objectName;
   QSize outer;
-  std::vector<Expected> controls;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out) {
@@ -67,7 +52,9 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
 
 class WindowLayoutTest : public ShellTest, public ::testing::WithParamInterface<WindowCase> {};
 
-TEST_P(WindowLayoutTest, EveryControlAtItsPlaceWithItsTextNameAndParent) {
+// Where the controls are and what they say is the shell cases' (shell_cases.cpp); here what
+// makes them Qt widgets a test or a screen reader finds.
+TEST_P(WindowLayoutTest, EveryControlIsAVisibleWidgetOfItsKindNamedByItsFormName) {
   const WindowCase& c = GetParam();
   QWidget* window = Load(c.window);
   ASSERT_NE(window, nullptr);
@@ -79,19 +66,16 @@ TEST_P(WindowLayoutTest, EveryControlAtItsPlaceWithItsTextNameAndParent) {
   for (const QWidget* child : children) {
     if (!child->objectName().isEmpty() && !child->objectName().startsWith(u"qt_")) ++named;
   }
-  EXPECT_EQ(named, static_cast<int>(c.controls.size()));
+  EXPECT_EQ(named, static_cast<int>(FormOf(c.window).controls.size()));
 
-  for (const Expected& e : c.controls) {
-    SCOPED_TRACE(e.name);
-    QWidget* control = shell.Control(c.window, e.name);
+  for (const ControlForm& form : FormOf(c.window).controls) {
+    const text::Text name(form.name);
+    SCOPED_TRACE(name);
+    QWidget* control = shell.Control(c.window, name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->objectName(), GbkToQString(e.name));
-    EXPECT_TRUE(control->inherits(e.kind)) << control->metaObject()->className();
-    ASSERT_NE(control->parentWidget(), nullptr);
-    EXPECT_EQ(control->parentWidget()->objectName(), GbkToQString(e.parent));
-    EXPECT_EQ(control->geometry(), e.geometry);
+    EXPECT_EQ(control->objectName(), GbkToQString(name));
+    EXPECT_TRUE(control->inherits(QtClassOf(form.kind))) << control->metaObject()->className();
     EXPECT_TRUE(control->isVisible());
-    EXPECT_EQ(shell.GetText(c.window, e.name), e.text);
   }
 }
 
@@ -125,10 +109,11 @@ TEST_P(WindowLayoutTest, FixedFrameWithCloseButtonOnlyCentredAndTitled) {
 TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
   const WindowCase& c = GetParam();
   ASSERT_NE(Load(c.window), nullptr);
-  for (const Expected& e : c.controls) {
-    SCOPED_TRACE(e.name);
-    QWidget* control = shell.Control(c.window, e.name);
-    const QString caption = GbkToQString(e.text);
+  for (const ControlForm& form : FormOf(c.window).controls) {
+    const text::Text name(form.name);
+    SCOPED_TRACE(name);
+    QWidget* control = shell.Control(c.window, name);
+    const QString caption = GbkToQString(shell.GetText(c.window, name));
     const QFontMetrics metrics(control->font());
     for (const QChar ch : caption)
       EXPECT_TRUE(metrics.inFont(ch)) << static_cast<int>(ch.unicode());
@@ -141,17 +126,10 @@ TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, WindowLayoutTest,
-    ::testing::Values(WindowCase{Window::Login,
-                                 "LoginWindow",
-                                 {337, 222},
-                                 {std::begin(kLoginControls), std::end(kLoginControls)}},
-                      WindowCase{Window::Grade,
-                                 "GradeWindow",
-                                 {485, 354},
-                                 {std::begin(kGradeControls), std::end(kGradeControls)}}),
-    [](const auto& info) { return std::string(info.param.objectName); });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest,
+                         ::testing::Values(WindowCase{Window::Login, "LoginWindow", {337, 222}},
+                                           WindowCase{Window::Grade, "GradeWindow", {485, 354}}),
+                         [](const auto& info) { return std::string(info.param.objectName); });
 
 TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   Load(Window::Login);
@@ -171,38 +149,6 @@ TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   EXPECT_EQ(Get<QGroupBox>(Window::Login, "分组框1")->alignment(), Qt::AlignLeft);
 }
 
-// The widest captions realistic data give each result label: its prefix with a GPA or
-// an average of 13 significant digits, "无" for a quotient that is no number. The first digits
-// after "0." are the widest: a GPA of 0.5 credits at grade point 1 among 79.5 credits.
-struct ResultCaption {
-  const char* label;
-  const char* caption;
-};
-
-const ResultCaption kWidestResultCaptions[] = {
-    {"标签1", "您的必修加权平均分：0.006289308176101"},
-    {"标签1", "您的必修加权平均分：83.33333333333"},
-    {"标签1", "您的必修加权平均分：无"},
-    {"标签2", "您的全科加权平均分：0.006289308176101"},
-    {"标签2", "您的全科加权平均分：83.33333333333"},
-    {"标签2", "您的全科加权平均分：无"},
-    {"标签3", "选择科目加权平均分：0.006289308176101"},
-    {"标签3", "选择科目加权平均分：88.88888888888"},
-    {"标签3", "选择科目加权平均分：无"},
-    {"标签4", "您的必修加权学分绩点：0.006289308176101"},
-    {"标签4", "您的必修加权学分绩点：0.06315789473684"},
-    {"标签4", "您的必修加权学分绩点：0.6315789473684"},
-    {"标签4", "您的必修加权学分绩点：3.456789012345"},
-    {"标签4", "您的必修加权学分绩点：无"},
-    {"标签5", "您的全科加权学分绩点：0.006289308176101"},
-    {"标签5", "您的全科加权学分绩点：0.6315789473684"},
-    {"标签5", "您的全科加权学分绩点：无"},
-    {"标签6", "选择科目加权学分绩点：0.006289308176101"},
-    {"标签6", "选择科目加权学分绩点：0.6315789473684"},
-    {"标签6", "选择科目加权学分绩点：8.888888888888"},
-    {"标签6", "选择科目加权学分绩点：无"},
-};
-
 // The rightmost column with ink in the label as drawn, in the label's own pixels; -1 when none.
 double RightmostInk(QLabel* label) {
   const QImage image = label->grab().toImage();
@@ -218,10 +164,10 @@ double RightmostInk(QLabel* label) {
 TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
   QWidget* window = Load(Window::Grade);
   ASSERT_NE(window, nullptr);
-  for (const ResultCaption& c : kWidestResultCaptions) {
+  for (const ControlCaption& c : WidestResultCaptions()) {
     SCOPED_TRACE(c.caption);
-    shell.SetText(Window::Grade, c.label, c.caption);
-    auto* label = Get<QLabel>(Window::Grade, c.label);
+    shell.SetText(Window::Grade, c.control, c.caption);
+    auto* label = Get<QLabel>(Window::Grade, c.control);
     EXPECT_EQ(label->width(), 224);
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
     // The ink itself, as drawn at the screen's scale, ends inside the label: the last digit is
@@ -229,7 +175,7 @@ TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
     const double right = RightmostInk(label);
     EXPECT_GT(right, 100) << "the caption is drawn";
     EXPECT_LT(right, label->width() - 0.5);
-    EXPECT_EQ(shell.GetText(Window::Grade, c.label), c.caption);
+    EXPECT_EQ(shell.GetText(Window::Grade, c.control), c.caption);
   }
   // The same in the window as a whole: nothing of a caption in the left column reaches the right
   // column.
@@ -237,28 +183,38 @@ TEST_F(ShellTest, WidestResultCaptionsAreWholeInTheirLabels) {
             232);
 }
 
-TEST_F(ShellTest, TheProgramFontFitsEveryWidestCaptionWithoutChangingTheLayout) {
-  const QFont font = ProgramFont();
-  EXPECT_LE(font.pixelSize(), 12);
-  EXPECT_GE(font.pixelSize(), 9);
+// The widest pixel width of the captions in a font of that many pixels.
+int WidestAt(int pixels, const std::vector<ControlCaption>& captions) {
+  QFont font = QApplication::font();
+  font.setPixelSize(pixels);
   const QFontMetrics metrics(font);
-  for (const text::Text& caption : WidestResultCaptions()) {
-    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(caption)), kResultLabelWidth) << caption;
+  int widest = 0;
+  for (const ControlCaption& c : captions) {
+    widest = std::max(widest, metrics.horizontalAdvance(GbkToQString(c.caption)));
   }
-  for (const ResultCaption& c : kWidestResultCaptions) {
-    EXPECT_LT(metrics.horizontalAdvance(GbkToQString(c.caption)), kResultLabelWidth) << c.caption;
-  }
+  return widest;
+}
+
+TEST_F(ShellTest, TheFontIsTheLargestInWhichEveryWidestCaptionFitsItsLabel) {
+  QWidget* window = Load(Window::Grade);
+  ASSERT_NE(window, nullptr);
+  const int pixels = window->font().pixelSize();
+  EXPECT_EQ(QApplication::font().pixelSize(), pixels) << "the dialogs have it too";
+  EXPECT_LE(pixels, 12);
+  EXPECT_GE(pixels, 9);
+  EXPECT_LT(WidestAt(pixels, WidestResultCaptions()), 224);
   // One pixel more would no longer fit the widest caption (or the font is the form's 12 px).
-  if (font.pixelSize() < 12) {
-    QFont larger = font;
-    larger.setPixelSize(font.pixelSize() + 1);
-    const QFontMetrics largerMetrics(larger);
-    int widest = 0;
-    for (const text::Text& caption : WidestResultCaptions()) {
-      widest = std::max(widest, largerMetrics.horizontalAdvance(GbkToQString(caption)));
-    }
-    EXPECT_GE(widest + 1, kResultLabelWidth);
+  if (pixels < 12) {
+    EXPECT_GE(WidestAt(pixels + 1, WidestResultCaptions()) + 1, 224);
   }
+}
+
+TEST_F(ShellTest, TheFontIsNeverSmallerThanNinePixelsAndIgnoresControlsTheFormLacks) {
+  shell.SetWidestCaptions(Window::Grade, {{"标签1", std::string(400, '8')}});
+  EXPECT_EQ(Load(Window::Grade)->font().pixelSize(), 9);
+  shell.WindowWidget(Window::Grade)->close();
+  shell.SetWidestCaptions(Window::Grade, {{"没有这个", std::string(400, '8')}});
+  EXPECT_EQ(Load(Window::Grade)->font().pixelSize(), 12);
 }
 
 TEST_F(ShellTest, EditBoxesAndTheListHaveNamesAScreenReaderSays) {
@@ -317,17 +273,9 @@ TEST_F(ShellTest, ButtonsAreNotDefaultAndSelectAllHasItsCaptionLeft) {
   EXPECT_FALSE(shell.IsSelectAllTicked());
 }
 
-TEST_F(ShellTest, CourseListColumnsAndProperties) {
+TEST_F(ShellTest, CourseListProperties) {
   Load(Window::Grade);
   auto* list = Get<QTreeWidget>(Window::Grade, "超级列表框1");
-  const std::pair<const char16_t*, int> columns[] = {
-      {u"         课程名", 190}, {u"  课程属性", 80}, {u"学分", 50}, {u"成绩", 50}, {u"绩点", 50}};
-  ASSERT_EQ(list->columnCount(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(list->headerItem()->text(i), QString::fromUtf16(columns[i].first));
-    EXPECT_EQ(list->columnWidth(i), columns[i].second);
-    EXPECT_EQ(list->header()->sectionSize(i), columns[i].second);
-  }
   QHeaderView* header = list->header();
   EXPECT_FALSE(list->isHeaderHidden());
   EXPECT_FALSE(header->sectionsClickable());

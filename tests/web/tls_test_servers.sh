@@ -68,7 +68,10 @@ CX_TLS_ACCOUNT=$(sed -n 's/^  account \([0-9]*\)  password "\([^"]*\)".*/\1 \2/p
 export CX_TLS_ACCOUNT
 
 if [ -n "$trust" ]; then
-  wine "$trust" trust "$(winepath -w "$work/ca.der" 2>/dev/null)"
+  # Its output through a file: Wine's services, which the first Wine program may start, would
+  # hold the caller's pipe open.
+  wine "$trust" trust "$(winepath -w "$work/ca.der" 2>/dev/null)" >"$work/trust.log" 2>&1 ||
+    { cat "$work/trust.log" >&2; exit 1; }
   "$@"
   exit
 fi

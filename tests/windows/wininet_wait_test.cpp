@@ -19,7 +19,7 @@
 
 #include "app/program.h"
 #include "tests/web/raw_http_server.h"
-#include "ui/win32/win32_shell.h"
+#include "ui/win32/shell.h"
 #include "web/event_pump.h"
 #include "web/wininet_blocking_call.h"
 

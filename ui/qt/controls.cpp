@@ -1,36 +1,73 @@
 #include "ui/qt/controls.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <climits>
 
+#include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
 #include "ui/qt/key_codes.h"
 
 namespace ui {
 
-ShellWindow::ShellWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
+namespace {
 
-void ShellWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+Qt::Alignment HorizontalAlignment(const ControlForm& form) {
+  return form.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-void ShellWindow::closeEvent(QCloseEvent* event) {
-  // A close request while the first one is still being handled changes nothing.
-  if (!closing_) {
-    closing_ = true;
-    if (onClose) onClose();
+}  // namespace
+
+QWidget* CreateControl(const ControlForm& form, QWidget* parent) {
+  switch (form.kind) {
+    case ControlKind::GroupBox: {
+      auto* group = new QGroupBox(parent);
+      group->setAlignment(HorizontalAlignment(form));
+      group->setFlat(false);
+      return group;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(false);
+      label->setAlignment(HorizontalAlignment(form) | Qt::AlignVCenter);
+      return label;
+    }
+    case ControlKind::EditBox: {
+      auto* edit = new EditBox(parent);
+      edit->setMaxLength(INT_MAX);
+      edit->setFrame(true);
+      QPalette colours = edit->palette();
+      colours.setColor(QPalette::Base, Qt::white);
+      edit->setPalette(colours);
+      if (form.password) {
+        auto* style = new StarPasswordStyle;
+        style->setParent(edit);
+        edit->setStyle(style);
+        edit->setEchoMode(QLineEdit::Password);
+      }
+      return edit;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      return button;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new LeftTextCheckBox(parent);
+      box->setLayoutDirection(Qt::RightToLeft);
+      box->setChecked(false);
+      return box;
+    }
+    case ControlKind::List:
+      return new CourseList(parent, form);
   }
-  event->accept();
+  return nullptr;
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

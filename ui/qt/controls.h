@@ -1,4 +1,4 @@
-// The widgets of the two windows that need more than Qt's stock behaviour.
+// The controls of the forms as Qt widgets, and those that need more than Qt's stock behaviour.
 #pragma once
 
 #include <QCheckBox>
@@ -8,23 +8,13 @@
 #include <functional>
 
 #include "text/text.h"
+#include "ui/forms.h"
 
 namespace ui {
 
-// A top-level window of the program: Esc asks to close it like the close button does, and the
-// close request goes to onClose before the window goes away.
-class ShellWindow : public QWidget {
- public:
-  ShellWindow();
-  std::function<void()> onClose;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  bool closing_ = false;
-};
+// The widget of a control of the forms, in parent, with the fixed properties of its kind and
+// form; placed, named and captioned by the caller. The list is a CourseList.
+QWidget* CreateControl(const ControlForm& form, QWidget* parent);
 
 // A single-line edit box that reports every key going down before it handles the key itself,
 // as a key-down event comes before the character it types.

@@ -11,14 +11,6 @@
 namespace ui {
 namespace {
 
-// The column titles and widths of the list; the spaces in the titles are part of them.
-struct Column {
-  const char* title;
-  int width;
-};
-const Column kColumns[CourseList::kColumnCount] = {
-    {"         课程名", 190}, {"  课程属性", 80}, {"学分", 50}, {"成绩", 50}, {"绩点", 50}};
-
 // Each cell keeps the bytes the program put in, so a read gives them back unchanged.
 constexpr int kBytesRole = Qt::UserRole;
 
@@ -66,13 +58,15 @@ class CourseList::ProgramChange {
   CourseList& list_;
 };
 
-CourseList::CourseList(QWidget* parent) : QTreeWidget(parent) {
+CourseList::CourseList(QWidget* parent, const ControlForm& form)
+    : QTreeWidget(parent), rowCheckBoxes_(form.rowCheckBoxes) {
   setItemDelegate(new CheckBoxDelegate(this));
-  setColumnCount(kColumnCount);
+  setColumnCount(static_cast<int>(form.columns.size()));
   QStringList titles;
-  for (const Column& column : kColumns) titles << GbkToQString(column.title);
+  for (const ColumnForm& column : form.columns) titles << GbkToQString(text::Text(column.title));
   setHeaderLabels(titles);
-  for (int i = 0; i < kColumnCount; ++i) setColumnWidth(i, kColumns[i].width);
+  int index = 0;
+  for (const ColumnForm& column : form.columns) setColumnWidth(index++, column.width);
 
   QHeaderView* head = header();
   head->setStretchLastSection(false);
@@ -111,9 +105,13 @@ int CourseList::RowCount() const {
 int CourseList::AppendRow(const text::Text& firstColumn) {
   ProgramChange change(*this);
   auto* item = new QTreeWidgetItem;
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(0, Qt::Unchecked);
-  for (int column = 0; column < kColumnCount; ++column) {
+  if (rowCheckBoxes_) {
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+  } else {
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  }
+  for (int column = 0; column < columnCount(); ++column) {
     item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
   }
   addTopLevelItem(item);
@@ -123,7 +121,7 @@ int CourseList::AppendRow(const text::Text& firstColumn) {
 
 void CourseList::SetCell(int row, int column, const text::Text& value) {
   QTreeWidgetItem* item = topLevelItem(row);
-  if (item == nullptr || column < 0 || column >= kColumnCount) return;
+  if (item == nullptr || column < 0 || column >= columnCount()) return;
   ProgramChange change(*this);
   item->setText(column, GbkToQString(value));
   item->setData(column, kBytesRole, QByteArray(value.data(), static_cast<qsizetype>(value.size())));
@@ -131,13 +129,13 @@ void CourseList::SetCell(int row, int column, const text::Text& value) {
 
 text::Text CourseList::Cell(int row, int column) const {
   const QTreeWidgetItem* item = topLevelItem(row);
-  if (item == nullptr || column < 0 || column >= kColumnCount) return {};
+  if (item == nullptr || column < 0 || column >= columnCount()) return {};
   return item->data(column, kBytesRole).toByteArray().toStdString();
 }
 
 void CourseList::SetTicked(int row, bool ticked) {
   QTreeWidgetItem* item = topLevelItem(row);
-  if (item == nullptr) return;
+  if (item == nullptr || !rowCheckBoxes_) return;
   ProgramChange change(*this);
   item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
 }
@@ -161,7 +159,7 @@ QRect CourseList::CheckBoxRect(int row) const {
 void CourseList::keyPressEvent(QKeyEvent* event) {
   // Space toggles the current row's box whichever cell of the row is current; holding it down
   // toggles once.
-  if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
+  if (rowCheckBoxes_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
       event->modifiers() == Qt::NoModifier) {
     QTreeWidgetItem* item = currentItem();
     if (item != nullptr && !event->isAutoRepeat()) {

@@ -1,29 +1,32 @@
-// The course list 超级列表框1: a flat list of rows with a check box in front of each row.
+// A list of the forms as a flat Qt list: the course list 超级列表框1 with a check box in front of
+// each row.
 #pragma once
 
 #include <QTreeWidget>
 #include <functional>
+#include <span>
 
 #include "text/text.h"
+#include "ui/forms.h"
+#include "ui/shell_base.h"
 
 namespace ui {
 
-class CourseList : public QTreeWidget {
+class CourseList : public QTreeWidget, public ListOperations {
  public:
-  static constexpr int kColumnCount = 5;
-
-  explicit CourseList(QWidget* parent);
+  // The list of the form: its columns, and the check boxes of its rows if it has them.
+  CourseList(QWidget* parent, const ControlForm& form);
 
   // Raised after the student toggled a row's box: a click (left or right, single or double) on
   // the box, or Space on the current row. Changes made through the methods below raise nothing.
   std::function<void(int row, int state)> onToggled;
 
-  int RowCount() const;
-  int AppendRow(const text::Text& firstColumn);
-  void SetCell(int row, int column, const text::Text& value);
-  text::Text Cell(int row, int column) const;
-  void SetTicked(int row, bool ticked);
-  bool Ticked(int row) const;
+  int RowCount() const override;
+  int AppendRow(const text::Text& firstColumn) override;
+  void SetCell(int row, int column, const text::Text& value) override;
+  text::Text Cell(int row, int column) const override;
+  void SetTicked(int row, bool ticked) override;
+  bool Ticked(int row) const override;
 
   // Where the row's check box is drawn, in viewport coordinates (empty for a row that does not
   // exist or is scrolled out of view).
@@ -36,6 +39,7 @@ class CourseList : public QTreeWidget {
   // Counts the changes the program makes, so itemChanged can tell them from the student's.
   class ProgramChange;
   int programChanges_ = 0;
+  bool rowCheckBoxes_;
 };
 
 }  // namespace ui

@@ -73,4 +73,19 @@ void SaveDialog::accept() {
   QFileDialog::accept();
 }
 
+std::optional<std::filesystem::path> AskSaveFile(const text::Text& proposedName) {
+  SaveDialog dialog;  // the widget dialog, in the documents folder
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(GbkToQString("Html网页文件 (*.html)"));
+  dialog.setDefaultSuffix(QStringLiteral("html"));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog.selectFile(GbkToQString(proposedName));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return std::filesystem::path(QFile::encodeName(files.first()).toStdString());
+}
+
 }  // namespace ui

@@ -5,8 +5,17 @@
 #include <QFileDialog>
 #include <QIdentityProxyModel>
 #include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "text/text.h"
 
 namespace ui {
+
+// Asks for the file to save to (filter "Html网页文件 (*.html)", default suffix html, asks before
+// replacing), preset with the proposed name; modal for the whole program. The chosen path, or
+// nothing when cancelled.
+std::optional<std::filesystem::path> AskSaveFile(const text::Text& proposedName);
 
 // Where the dialog opens: the student's documents folder (XDG_DOCUMENTS_DIR, by default
 // ~/Documents) when it exists, else the home folder; never the program's folder, which an

@@ -1,4 +1,4 @@
-#include "ui/win32/dpi_win32.h"
+#include "ui/win32/dpi.h"
 
 namespace ui {
 

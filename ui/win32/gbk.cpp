@@ -1,4 +1,4 @@
-#include "ui/win32/gbk_win32.h"
+#include "ui/win32/gbk.h"
 
 #include <windows.h>
 
