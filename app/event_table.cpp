@@ -4,8 +4,11 @@
 
 namespace app {
 
-Program::Program(ui::Shell& shell, grades::PageFetcher fetch, Clock clock)
-    : shell_(shell), clock_(std::move(clock)), fetch_(fetch), plan_(fetch) {
+Program::Program(ui::Shell& shell, ServerFetch fetch, Clock clock)
+    : shell_(shell),
+      clock_(std::move(clock)),
+      fetch_(fetch),
+      plan_([fetch](const text::Text& path) { return fetch(path).text; }) {
   shell_.SetWidestCaptions(ui::Window::Grade, WidestResultLabelCaptions());
 }
 

@@ -33,7 +33,8 @@ std::string_view LabelOf(stats::Result result) {
 }  // namespace
 
 void Program::GradeWindowCreated() {
-  reportText_ = fetch_(text::Text(kGradePagePath));
+  const FetchedPage fetched = fetch_(text::Text(kGradePagePath));
+  reportText_ = fetched.text;
 
   // Each row is listed once it is parsed: its plan-page lookup, which lets window events run,
   // comes before it is appended.
@@ -41,7 +42,8 @@ void Program::GradeWindowCreated() {
     if (const auto cells = stats::AddCourse(row, totals_, plan_)) ListCourse(*cells);
   });
   if (reportText_.empty()) {
-    gradePageNote_ = GradePageNote::Missing;
+    const bool certificate = fetched.failure == web::ExchangeFailure::kCertificate;
+    gradePageNote_ = certificate ? GradePageNote::Certificate : GradePageNote::Missing;
   } else if (shell_.ListRowCount() == 0) {
     gradePageNote_ = GradePageNote::WithoutCourses;
   }
@@ -63,9 +65,10 @@ void Program::GradeWindowCreated() {
 void Program::TellAboutGradePage() {
   const GradePageNote note = gradePageNote_;
   gradePageNote_ = GradePageNote::None;
-  if (note == GradePageNote::Missing) {
-    shell_.ShowMessage(text::Text(kNoGradePageMessage), ui::kIconError,
-                       text::Text(kNetworkErrorCaption));
+  if (note == GradePageNote::Missing || note == GradePageNote::Certificate) {
+    const bool certificate = note == GradePageNote::Certificate;
+    shell_.ShowMessage(text::Text(certificate ? kCertificateMessage : kNoGradePageMessage),
+                       ui::kIconError, text::Text(kNetworkErrorCaption));
   } else if (note == GradePageNote::WithoutCourses) {
     shell_.ShowMessage(text::Text(kNoCourseRowsMessage), ui::kIconInformation,
                        text::Text(ui::kProgramTitle));

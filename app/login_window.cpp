@@ -30,7 +30,8 @@ void Program::TryLogin() {
     return;
   }
 
-  const text::Text answer = fetch_(LoginPath(number, password));
+  const FetchedPage fetched = fetch_(LoginPath(number, password));
+  const text::Text& answer = fetched.text;
 
   // The student closed the login window while the request ran: the program is ending, and no
   // other login of this run has opened the grade window.
@@ -38,8 +39,9 @@ void Program::TryLogin() {
 
   // No answer at all is a failed connection, not a login.
   if (answer.empty()) {
-    shell_.ShowMessage(text::Text(kNoAnswerMessage), ui::kIconError,
-                       text::Text(kNetworkErrorCaption));
+    const bool certificate = fetched.failure == web::ExchangeFailure::kCertificate;
+    shell_.ShowMessage(text::Text(certificate ? kCertificateMessage : kNoAnswerMessage),
+                       ui::kIconError, text::Text(kNetworkErrorCaption));
     return;
   }
   for (const std::string_view failure : {kWrongPasswordPhrase, kUnknownNumberPhrase}) {

@@ -12,8 +12,19 @@
 #include "stats/statistics_display.h"
 #include "text/text.h"
 #include "ui/shell.h"
+#include "web/http_client.h"
 
 namespace app {
+
+// A server page as the program's fetch brings it: its text, and why it is empty when the
+// exchange failed. A text alone stands for a page that came.
+struct FetchedPage {
+  FetchedPage(text::Text page = {}, web::ExchangeFailure why = web::ExchangeFailure::kNone)
+      : text(std::move(page)), failure(why) {}
+  text::Text text;
+  web::ExchangeFailure failure;
+};
+using ServerFetch = std::function<FetchedPage(const text::Text& relativePath)>;
 
 class Program : public ui::EventHandler {
  public:
@@ -21,8 +32,7 @@ class Program : public ui::EventHandler {
 
   // fetch reads one server page by its path relative to the server's base address. Tells the
   // shell the widest captions the result labels will show.
-  Program(ui::Shell& shell, grades::PageFetcher fetch,
-          Clock clock = std::chrono::system_clock::now);
+  Program(ui::Shell& shell, ServerFetch fetch, Clock clock = std::chrono::system_clock::now);
 
   // Login window.
   void TryLogin();
@@ -75,14 +85,14 @@ class Program : public ui::EventHandler {
 
   ui::Shell& shell_;
   Clock clock_;
-  grades::PageFetcher fetch_;
+  ServerFetch fetch_;
   text::Text reportText_;
   grades::PlanPage plan_;
   stats::GradeTotals totals_;
   // The table the 绩点换算 window shows, as it was when the window opened.
   std::vector<stats::ScaleRow> scaleRows_;
   // Set by the grade window's load; the message waits until the window is on screen.
-  enum class GradePageNote { None, Missing, WithoutCourses };
+  enum class GradePageNote { None, Missing, Certificate, WithoutCourses };
   GradePageNote gradePageNote_ = GradePageNote::None;
 };
 

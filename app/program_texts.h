@@ -19,6 +19,7 @@ inline constexpr std::string_view kWrongPasswordPhrase = "您的密码不正确�
 inline constexpr std::string_view kUnknownNumberPhrase = "你输入的证件号不存在，请您重新输入！";
 inline constexpr std::string_view kLoginFailedCaption = "用户名/密码错误：";
 inline constexpr std::string_view kNoAnswerMessage = "无法连接教务处系统，请检查网络后重试。";
+inline constexpr std::string_view kCertificateMessage = "无法验证教务处系统的证书，连接已取消。";
 inline constexpr std::string_view kNetworkErrorCaption = "网络错误：";
 inline constexpr std::string_view kNoGradePageMessage = "未能获取成绩列表，请稍后重试。";
 inline constexpr std::string_view kNoCourseRowsMessage = "成绩页面中没有找到课程记录。";

@@ -11,10 +11,11 @@ namespace app {
 namespace {
 
 // Every page fetch shows the wait cursor while it runs.
-grades::PageFetcher ServerFetcher(ui::Shell& shell, const text::Text& serverBase) {
+ServerFetch ServerFetcher(ui::Shell& shell, const text::Text& serverBase) {
   return [&shell, serverBase](const text::Text& relativePath) {
     shell.SetBusy(true);
-    text::Text page = web::FetchPage(serverBase, relativePath);
+    FetchedPage page;
+    page.text = web::FetchPage(serverBase, relativePath, &page.failure);
     shell.SetBusy(false);
     return page;
   };

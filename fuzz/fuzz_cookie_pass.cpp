@@ -33,12 +33,15 @@ class CookieStore : public web::HttpClient {
   web::HttpHandle OpenClient(const Text&, const Text&, const web::ExchangeLimits&) override {
     return web::kNoHandle;
   }
-  web::HttpHandle Connect(web::HttpHandle, const Text&, int32_t) override { return web::kNoHandle; }
+  web::HttpHandle Connect(web::HttpHandle, const Text&, int32_t, bool) override {
+    return web::kNoHandle;
+  }
   web::HttpHandle OpenRequest(web::HttpHandle, const Text&, const Text&, const Text&) override {
     return web::kNoHandle;
   }
   bool SendRequest(web::HttpHandle, const Text&, const Text*) override { return false; }
   int32_t ReadRequest(web::HttpHandle, char*, int32_t) override { return -1; }
+  web::ExchangeFailure Failure(web::HttpHandle) override { return web::ExchangeFailure::kNoAnswer; }
   std::optional<Text> RawHeaders(web::HttpHandle) override { return std::nullopt; }
   void Close(web::HttpHandle) override {}
   void StoreCookie(const Text& url, const Text& name, const Text& data) override {

@@ -9,7 +9,7 @@ packages=(
   # the program: Qt Widgets (with its offscreen and xcb platforms) and libcurl
   qt6-base-dev libqt6gui6 qt6-translations-l10n libgl-dev libcurl4-openssl-dev
   # tests, benchmarks, the sample server
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev curl
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev curl libssl-dev
   # Chinese text on screen, and a real display for looking at the program
   fonts-wqy-microhei xvfb xdotool imagemagick x11-utils
   # the Debian package: cpack's dependency list (dpkg-shlibdeps, file), the desktop entry's check,

@@ -4,8 +4,8 @@
 # information, no DLL of its own) and runs the suites under Wine in a virtual display. Then the
 # end-to-end harness of the Linux build drives the Windows build's program under Wine (the Wine/
 # cases of tests/e2e): log in against the sample server, save the report and compare it byte for
-# byte with the one the Linux build's cases compare with, at 96 and at 144 DPI, and run the layout
-# suite at 120, 144 and 192 DPI. Exits non-zero on any failure. Screenshots land in
+# byte with the one the Linux build's cases compare with, at 96 and at 144 DPI and over https, and
+# run the layout suite at 120, 144 and 192 DPI. Exits non-zero on any failure. Screenshots land in
 # build/windows/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +15,9 @@ bash tools/setup.sh
 # Both builds' end-to-end programs talk to the sample server on the same loopback port.
 cmake --preset default >/dev/null
 port=$(sed -n 's/^CX_E2E_PORT:STRING=//p' build/default/CMakeCache.txt)
+https_port=$(sed -n 's/^CX_E2E_HTTPS_PORT:STRING=//p' build/default/CMakeCache.txt)
 cmake --build --preset default --target e2e_tests
-cmake --preset windows -DCX_E2E_PORT="$port" >/dev/null
+cmake --preset windows -DCX_E2E_PORT="$port" -DCX_E2E_HTTPS_PORT="$https_port" >/dev/null
 cmake --build --preset windows
 
 exe="$root/build/windows/app/chengxi-grades.exe"

@@ -1,13 +1,15 @@
 #include "web/curl_http_client.h"
 
 #include <curl/curl.h>
-
+#include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,7 +33,6 @@ int64_t NowMs() {
 
 // The longest a wait goes without calling back to the event pump.
 constexpr int kPollMilliseconds = 10;
-constexpr long kDefaultHttpPort = 80;
 
 // The path as libcurl's URL parser takes it unchanged: the bytes a request line cannot carry
 // (controls, space, DEL, bytes from 0x80 up) and "#" (which would start a fragment) go as %XX;
@@ -100,41 +101,30 @@ int StatusOf(std::string_view statusLine) {
   return status;
 }
 
-struct Origin {
-  Text host;
-  long port = 0;
-  bool operator==(const Origin&) const = default;
-};
-
-// Where a hop goes: the server, and the path and scheme its cookies are chosen by.
-struct Target {
-  Origin origin;
-  Text path;
-  bool secure = false;
-};
-
-std::optional<Target> TargetOf(const char* url) {
-  CURLU* parsed = curl_url();
-  if (parsed == nullptr) return std::nullopt;
-  std::optional<Target> target;
-  char* scheme = nullptr;
-  char* host = nullptr;
-  char* port = nullptr;
-  char* path = nullptr;
-  if (curl_url_set(parsed, CURLUPART_URL, url, CURLU_PATH_AS_IS) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PATH, &path, 0) == CURLUE_OK) {
-    target = Target{Origin{text::ToLower(host), std::strtol(port, nullptr, 10)}, path,
-                    EqualsNoCase(scheme, "https")};
+// Why a hop that libcurl ended with code failed.
+ExchangeFailure FailureOf(CURLcode code) {
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:  // the handshake failed
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return ExchangeFailure::kCertificate;
+    case CURLE_OPERATION_TIMEDOUT:
+      return ExchangeFailure::kTimeOut;
+    default:
+      return ExchangeFailure::kNoAnswer;
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_free(path);
-  curl_url_cleanup(parsed);
-  return target;
+}
+
+// The URL libcurl is given for a hop: the path as RequestTarget writes it.
+Text CurlUrl(const UrlParts& hop) {
+  UrlParts encoded = hop;
+  encoded.path = RequestTarget(hop.path);
+  return encoded.Url();
 }
 
 // Seconds since the epoch, for the cookies' expiry.
@@ -152,8 +142,7 @@ struct CurlHttpClient::State {
   };
   struct Connection {
     Client client;
-    Text host;
-    long port = 0;
+    UrlParts server;  // its path unused
   };
 
   enum class Phase { kIdle, kRunning, kDone, kFailed };
@@ -173,16 +162,20 @@ struct CurlHttpClient::State {
     std::optional<Text> body;
     CookieStore* cookies = nullptr;
     Phase phase = Phase::kIdle;
+    ExchangeFailure failure = ExchangeFailure::kNone;
     int redirects = 0;
+    bool sentAgain = false;  // the one more try on a new connection is spent
+    int64_t startedMs = 0;   // the first hop's start, which the whole time is counted from
 
-    // The hop in flight: the first request or a redirect.
-    Target hop;
+    // The hop in flight: the first request, a redirect, or the same again on a new connection.
+    UrlParts origin;
+    UrlParts hop;
     Text cookieLine;
     Text hopVerb;
     bool hopHasBody = false;
     Text block;
     int status = 0;
-    bool locationSeen = false;
+    Text location;
     bool redirectHop = false;
     int64_t hopBodyBytes = 0;
     int64_t headerBytes = 0;
@@ -201,6 +194,12 @@ struct CurlHttpClient::State {
     }
     const ExchangeLimits& Limits() const { return connection.client.limits; }
     bool HasPending() const { return pendingRead < pending.size(); }
+    void Fail(ExchangeFailure why) {
+      phase = Phase::kFailed;
+      failure = why;
+    }
+    // A GET without a body: sending it again changes nothing on the server.
+    bool SafeToSendAgain() const { return !hopHasBody && (hopVerb.empty() || hopVerb == "GET"); }
   };
 
   std::function<void()> whileWaiting;
@@ -210,6 +209,9 @@ struct CurlHttpClient::State {
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
   std::map<HttpHandle, std::unique_ptr<Request>> requests;
+  // The sockets of the connections finished transfers left open for the next one; libcurl's
+  // closing of a socket takes it out.
+  std::set<curl_socket_t> keptSockets;
 
   HttpHandle NewHandle() { return ++lastHandle; }
 
@@ -223,8 +225,10 @@ struct CurlHttpClient::State {
   static size_t OnHeader(char* data, size_t size, size_t count, void* user);
   static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static int OnConnected(void* user, char*, char*, int, int);
+  static int OnCloseSocket(void* user, curl_socket_t socket);
 
-  bool StartHop(Request& r, const char* url);
+  void ShutDownSpoiltConnections(const Request& starting);
+  bool StartHop(Request& r, const UrlParts& target, bool newConnection);
   void OnHopDone(Request& r, CURLcode result);
   void Drive(Request& r, const std::function<bool()>& enough);
 };
@@ -246,8 +250,8 @@ void CurlHttpClient::State::StoreCookies(Request& r) {
     const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
     begin = end + 2;
     if (StartsWithNoCase(line, "set-cookie:")) {
-      r.cookies->Store(r.hop.origin.host, r.hop.path, Text(Trim(line.substr(11))), NowSeconds(),
-                       r.hop.secure);
+      r.cookies->Store(r.hop.host, r.hop.PathWithoutQuery(), Text(Trim(line.substr(11))),
+                       NowSeconds(), r.hop.secure);
     }
   }
 }
@@ -264,21 +268,19 @@ size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, vo
     r.block.assign(line);
     r.block += "\r\n";
     r.status = StatusOf(line);
-    r.locationSeen = false;
+    r.location.clear();
     r.redirectHop = false;
   } else if (line.empty()) {
     r.block += "\r\n";
     if (r.status >= 200) StoreCookies(r);
     if (r.status >= 200 && !r.finalBlock) {
-      r.redirectHop = IsRedirectStatus(r.status) && r.locationSeen;
+      r.redirectHop = IsRedirectStatus(r.status) && !r.location.empty();
       if (!r.redirectHop) r.finalBlock = r.block;
     }
   } else {
     r.block.append(line);
     r.block += "\r\n";
-    if (StartsWithNoCase(line, "location:") && !Trim(line.substr(9)).empty()) {
-      r.locationSeen = true;
-    }
+    if (StartsWithNoCase(line, "location:")) r.location = Text(Trim(line.substr(9)));
   }
   return length;
 }
@@ -299,23 +301,43 @@ int CurlHttpClient::State::OnConnected(void* user, char*, char*, int, int) {
   return CURL_PREREQFUNC_OK;
 }
 
-bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
+int CurlHttpClient::State::OnCloseSocket(void* user, curl_socket_t socket) {
+  static_cast<State*>(user)->keptSockets.erase(socket);
+  return close(socket);
+}
+
+// Bytes waiting on an idle connection belong to no request: the answer before it said it had
+// ended when it had not. libcurl would hand such a connection out all the same (and read those
+// bytes as the next answer), so it is shut down here; libcurl then finds it dead and opens
+// another. Only while no other transfer runs, when every kept connection is idle.
+void CurlHttpClient::State::ShutDownSpoiltConnections(const Request& starting) {
+  for (const auto& [handle, request] : requests) {
+    if (request.get() != &starting && request->phase == Phase::kRunning) return;
+  }
+  for (auto it = keptSockets.begin(); it != keptSockets.end();) {
+    char byte = 0;
+    if (recv(*it, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0) {
+      shutdown(*it, SHUT_RDWR);
+      it = keptSockets.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool CurlHttpClient::State::StartHop(Request& r, const UrlParts& target, bool newConnection) {
   if (r.attached) {
     curl_multi_remove_handle(r.multi, r.easy);
     r.attached = false;
   }
-  const std::optional<Target> target = TargetOf(url);
-  if (!target) return false;
-  r.hop = *target;
-  const bool sameServer =
-      target->origin ==
-      Origin{r.connection.host, r.connection.port == 0 ? kDefaultHttpPort : r.connection.port};
+  r.hop = target;
 
   // The program's lines exactly: libcurl adds Accept, Expect and, for a POST, Content-Type
   // unless the list names them, so an empty entry switches each off.
   curl_slist_free_all(r.headerList);
   r.headerList = nullptr;
-  std::vector<Text> lines = HeaderListLines(RedirectHeaders(r.headers, false, sameServer));
+  std::vector<Text> lines =
+      HeaderListLines(RedirectHeaders(r.headers, false, target.SameServer(r.origin)));
   for (const char* name : {"Accept", "Expect", "Content-Type"}) {
     if (!HasHeader(lines, name)) lines.push_back(Text(name) + ":");
   }
@@ -326,10 +348,11 @@ bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
   }
 
   CURL* e = r.easy;
-  curl_easy_setopt(e, CURLOPT_URL, url);
+  const Text url = CurlUrl(target);
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
   r.cookieLine =
-      r.cookies->CookieLine(target->origin.host, target->path, NowSeconds(), target->secure);
+      r.cookies->CookieLine(target.host, target.PathWithoutQuery(), NowSeconds(), target.secure);
   curl_easy_setopt(e, CURLOPT_COOKIE, r.cookieLine.empty() ? nullptr : r.cookieLine.c_str());
   const bool plainGet = r.hopVerb.empty() || r.hopVerb == "GET";
   if (r.hopHasBody) {
@@ -345,14 +368,16 @@ bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
   }
   const bool namedVerb = plainGet || r.hopVerb == "POST";
   curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, namedVerb ? nullptr : r.hopVerb.c_str());
+  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, newConnection ? 1L : 0L);
 
   r.block.clear();
   r.status = 0;
-  r.locationSeen = false;
+  r.location.clear();
   r.redirectHop = false;
   r.hopBodyBytes = 0;
   r.connected = false;
   r.lastByteMs = NowMs();
+  ShutDownSpoiltConnections(r);
   if (curl_multi_add_handle(r.multi, e) != CURLM_OK) return false;
   r.attached = true;
   r.phase = Phase::kRunning;
@@ -360,24 +385,38 @@ bool CurlHttpClient::State::StartHop(Request& r, const char* url) {
 }
 
 void CurlHttpClient::State::OnHopDone(Request& r, CURLcode result) {
-  if (result != CURLE_OK) {
-    r.phase = Phase::kFailed;
+  const bool answered = result == CURLE_OK && (r.finalBlock || r.redirectHop);
+  if (!answered) {
+    // No status line on a reused connection: what came (or nothing) belonged to no answer of
+    // this request. Once more, on a new connection, when that can change nothing on the server.
+    long newConnections = 0;
+    curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &newConnections);
+    if (r.status == 0 && newConnections == 0 && !r.sentAgain && r.SafeToSendAgain()) {
+      r.sentAgain = true;
+      const UrlParts again = r.hop;
+      if (!StartHop(r, again, true)) r.Fail(ExchangeFailure::kNoAnswer);
+      return;
+    }
+    r.Fail(result == CURLE_OK ? ExchangeFailure::kNoAnswer : FailureOf(result));
     return;
+  }
+  // The connection stays for the next request, unless libcurl closed it.
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(r.easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+      socket != CURL_SOCKET_BAD) {
+    keptSockets.insert(socket);
   }
   if (!r.redirectHop) {
-    r.phase = r.finalBlock ? Phase::kDone : Phase::kFailed;
-    return;
-  }
-  char* next = nullptr;
-  curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &next);
-  if (next == nullptr) {
-    // A Location libcurl cannot follow: the redirect itself is the answer.
-    r.finalBlock = r.block;
     r.phase = Phase::kDone;
     return;
   }
   if (++r.redirects > kMaxRedirects) {
-    r.phase = Phase::kFailed;
+    r.Fail(ExchangeFailure::kNoAnswer);
+    return;
+  }
+  const std::optional<UrlParts> next = RedirectTarget(r.hop, r.location);
+  if (!next) {
+    r.Fail(ExchangeFailure::kNoAnswer);
     return;
   }
   if (RedirectDropsBody(r.status, r.hopVerb)) {
@@ -385,8 +424,7 @@ void CurlHttpClient::State::OnHopDone(Request& r, CURLcode result) {
     r.hopHasBody = false;
     r.headers = RedirectHeaders(r.headers, true, true);
   }
-  const Text url = next;  // next belongs to the easy handle and changes with its options
-  if (!StartHop(r, url.c_str())) r.phase = Phase::kFailed;
+  if (!StartHop(r, *next, false)) r.Fail(ExchangeFailure::kNoAnswer);
 }
 
 // A request the program's end overtakes is abandoned at once, as a broken connection.
@@ -394,12 +432,12 @@ void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enoug
   while (r.phase == Phase::kRunning && !enough()) {
     if (whileWaiting) whileWaiting();
     if (ProgramEnding()) {
-      r.phase = Phase::kFailed;
+      r.Fail(ExchangeFailure::kNoAnswer);
       break;
     }
     int running = 0;
     if (curl_multi_perform(r.multi, &running) != CURLM_OK) {
-      r.phase = Phase::kFailed;
+      r.Fail(ExchangeFailure::kNoAnswer);
       break;
     }
     int left = 0;
@@ -410,9 +448,12 @@ void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enoug
       }
     }
     if (r.phase != Phase::kRunning || enough()) break;
-    // The connect time-out is libcurl's own; silence once connected is measured here.
-    if (r.connected && NowMs() - r.lastByteMs > r.Limits().stallTimeoutMs) {
-      r.phase = Phase::kFailed;
+    // The connect time-out is libcurl's own; silence once connected, and the whole time, are
+    // measured here (libcurl's own time-out would start again with every hop).
+    const int64_t now = NowMs();
+    if ((r.connected && now - r.lastByteMs > r.Limits().stallTimeoutMs) ||
+        now - r.startedMs > r.Limits().exchangeTimeoutMs) {
+      r.Fail(ExchangeFailure::kTimeOut);
       break;
     }
     int ready = 0;
@@ -422,6 +463,9 @@ void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enoug
 
 CurlHttpClient::CurlHttpClient(std::function<void()> whileWaiting)
     : state_(std::make_unique<State>()) {
+  // libcurl writes the TLS session secrets to the file this names when it starts; the program
+  // reads no environment, and its keys must not leak through one.
+  unsetenv("SSLKEYLOGFILE");
   curl_global_init(CURL_GLOBAL_DEFAULT);
   state_->whileWaiting = std::move(whileWaiting);
   state_->share = curl_share_init();
@@ -448,13 +492,15 @@ HttpHandle CurlHttpClient::OpenClient(const Text& agent, const Text& proxyList,
   return handle;
 }
 
-HttpHandle CurlHttpClient::Connect(HttpHandle client, const Text& host, int32_t port) {
+HttpHandle CurlHttpClient::Connect(HttpHandle client, const Text& host, int32_t port, bool secure) {
   const auto it = state_->clients.find(client);
   if (it == state_->clients.end() || !IsHostName(host) || port < 0 || port > 65535) {
     return kNoHandle;
   }
+  UrlParts server{secure, text::ToLower(host), port, "/"};
+  if (port == 0) server.port = secure ? 443 : 80;
   const HttpHandle handle = state_->NewHandle();
-  state_->connections[handle] = State::Connection{it->second, text::ToLower(host), port};
+  state_->connections[handle] = State::Connection{it->second, server};
   return handle;
 }
 
@@ -481,6 +527,8 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   // Connections and host-name lookups are shared by every request. A lookup lives libcurl's
   // minute, not the process's life, so a server that moves is found again without a restart.
   curl_easy_setopt(e, CURLOPT_SHARE, state_->share);
+  curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &State::OnCloseSocket);
+  curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, state_.get());
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
   curl_easy_setopt(e, CURLOPT_USERAGENT, client.agent.c_str());
   // No proxy from the environment: an empty proxy means a direct connection, and no host is
@@ -489,6 +537,10 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   curl_easy_setopt(e, CURLOPT_NOPROXY, "");
   if (!client.proxy.empty()) curl_easy_setopt(e, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  // The certificate chain against the system's trust store (libcurl knows where Debian keeps
+  // it), and the host name against the certificate: always.
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   // Redirects are followed here, hop by hop, so that each hop's header lines can be chosen.
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -512,15 +564,11 @@ bool CurlHttpClient::SendRequest(HttpHandle request, const Text& headers, const 
   if (body != nullptr) r->body = *body;
   r->hopVerb = r->verb;
   r->hopHasBody = body != nullptr;
-
-  const State::Connection& c = r->connection;
-  Text url = "http://" + c.host;
-  // Two appends, not ":" + std::to_string(...): GCC 12 at -O3 warns falsely (-Wrestrict) inside
-  // libstdc++'s operator+(const char*, std::string&&).
-  if (c.port != 0) url.append(":").append(std::to_string(c.port));
-  url += RequestTarget(r->path);
-  if (!state_->StartHop(*r, url.c_str())) {
-    r->phase = State::Phase::kFailed;
+  r->startedMs = NowMs();
+  r->origin = r->connection.server;
+  r->origin.path = r->path;
+  if (!state_->StartHop(*r, r->origin, false)) {
+    r->Fail(ExchangeFailure::kNoAnswer);
     return false;
   }
   state_->Drive(*r, [r] { return r->finalBlock.has_value(); });
@@ -545,6 +593,11 @@ int32_t CurlHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t si
   return r->phase == State::Phase::kDone ? 0 : -1;
 }
 
+ExchangeFailure CurlHttpClient::Failure(HttpHandle request) {
+  const State::Request* r = state_->FindRequest(request);
+  return r == nullptr ? ExchangeFailure::kNoAnswer : r->failure;
+}
+
 std::optional<Text> CurlHttpClient::RawHeaders(HttpHandle request) {
   State::Request* r = state_->FindRequest(request);
   if (r == nullptr) return std::nullopt;
@@ -560,8 +613,7 @@ void CurlHttpClient::Close(HttpHandle handle) {
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
   const Text host = UrlHost(url, false);
   if (!IsHostName(host)) return;
-  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(),
-                        StartsWithNoCase(url, "https://"));
+  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(), UrlIsSecure(url));
 }
 
 const CookieStore& CurlHttpClient::Cookies() const {

@@ -4,8 +4,11 @@
 // abandoned at once and fails as a broken connection does. One share handle per client object
 // keeps the connections and host-name lookups for all its requests, so that the requests of a
 // session ride one kept-alive connection when the server allows it (a connection the server has
-// closed is opened again). The cookies live in the client's CookieStore, in memory only:
-// libcurl's own cookie engine is not used, and nothing is read from or written to disk.
+// closed is opened again). Before a hop starts, the kept connections are looked at: one with
+// bytes waiting is shut down, so libcurl opens another instead of reading them as the answer.
+// Redirects are followed hop by hop here, not by libcurl. The cookies live in the client's
+// CookieStore, in memory only: libcurl's own cookie engine is not used, and nothing is read from
+// or written to disk.
 #pragma once
 
 #include <functional>
@@ -27,11 +30,12 @@ class CurlHttpClient final : public HttpClient {
 
   HttpHandle OpenClient(const text::Text& agent, const text::Text& proxyList,
                         const ExchangeLimits& limits) override;
-  HttpHandle Connect(HttpHandle client, const text::Text& host, int32_t port) override;
+  HttpHandle Connect(HttpHandle client, const text::Text& host, int32_t port, bool secure) override;
   HttpHandle OpenRequest(HttpHandle connection, const text::Text& verb, const text::Text& path,
                          const text::Text& version) override;
   bool SendRequest(HttpHandle request, const text::Text& headers, const text::Text* body) override;
   int32_t ReadRequest(HttpHandle request, char* buffer, int32_t size) override;
+  ExchangeFailure Failure(HttpHandle request) override;
   std::optional<text::Text> RawHeaders(HttpHandle request) override;
   void Close(HttpHandle handle) override;
   void StoreCookie(const text::Text& url, const text::Text& name, const text::Text& data) override;

@@ -11,6 +11,9 @@ struct ExchangeLimits {
   int32_t connectTimeoutMs = 15000;
   // The longest silence once connected: no byte of the answer for this long ends the exchange.
   int32_t stallTimeoutMs = 30000;
+  // The whole exchange, from its first connect across every redirect to the end of the body: a
+  // server that sends a byte now and then holds the program no longer than this.
+  int32_t exchangeTimeoutMs = 60000;
   // A response body (or the header lines of the answers) longer than this ends it.
   int64_t maxBodyBytes = int64_t{64} * 1024 * 1024;
 };

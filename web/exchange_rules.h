@@ -1,14 +1,47 @@
 // The rules both HTTP clients (libcurl's and WinINet's) follow, written once so that they cannot
 // drift apart: what counts as a host name, which bytes a path or verb may not carry, which
-// answers are redirects, how many are followed, and what a redirect after a POST keeps.
-// Also the few byte-string helpers the header and cookie code of web/ shares.
+// answers are redirects, how many are followed, where a Location leads and which it may not,
+// and what a redirect after a POST keeps. Also the few byte-string helpers the header and cookie
+// code of web/ shares.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/text.h"
 
 namespace web {
+
+// Where a request goes: the scheme, the server and the path with its query (never a fragment).
+struct UrlParts {
+  bool secure = false;  // https
+  text::Text host;      // lower case; an IPv6 address keeps its brackets: "[::1]"
+  int32_t port = 80;    // always given, the scheme's default included
+  text::Text path;      // from its "/" on, the query included: "/dir/login.do?zjh=1"
+
+  // The same scheme, host and port.
+  bool SameServer(const UrlParts& other) const;
+  // "http://host:port/path" (https likewise), the path's bytes as they stand.
+  text::Text Url() const;
+  // The path without its query, which cookies are chosen by.
+  text::Text PathWithoutQuery() const;
+  bool operator==(const UrlParts&) const = default;
+};
+
+// The URL a reference leads to from base, as RFC 3986 (section 5) resolves it: an absolute
+// URL, one without scheme ("//host/x"), an absolute path, a query alone, a relative path with
+// its dot segments removed; the fragment is dropped. nullopt when it leads nowhere the program
+// may go: another scheme than http or https ("ftp:", "about:blank"), no host, a user name, a
+// port that is not 1 to 65535, a host that is neither a name nor a bracketed IPv6 address, a
+// control byte. From "http://h:80/dir/login.do?zjh=1": "?page=2" gives
+// "http://h:80/dir/login.do?page=2", "../a/./b#top" gives "http://h:80/a/b",
+// "https://[::1]:8443/" gives that URL.
+std::optional<UrlParts> ResolveReference(const UrlParts& base, std::string_view reference);
+
+// Where a redirect with this Location leads: ResolveReference, except that https never leads
+// back to plain http (the session cookie and the login path would travel readable).
+std::optional<UrlParts> RedirectTarget(const UrlParts& from, std::string_view location);
 
 // Redirects followed for one request; one more fails the exchange (a loop must end).
 inline constexpr int kMaxRedirects = 10;

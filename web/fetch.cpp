@@ -4,11 +4,12 @@
 
 namespace web {
 
-text::Text FetchPage(const text::Text& serverBase, const text::Text& relativePath) {
+text::Text FetchPage(const text::Text& serverBase, const text::Text& relativePath,
+                     ExchangeFailure* failure) {
   text::Text headers;
   text::Text responseHeaders;
-  const text::Bytes body =
-      HttpExchange(text::JoinTexts(serverBase, relativePath), "", "", headers, "", responseHeaders);
+  const text::Bytes body = HttpExchange(text::JoinTexts(serverBase, relativePath), "", "", headers,
+                                        "", responseHeaders, failure);
   return text::BytesToText(body);
 }
 

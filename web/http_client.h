@@ -19,6 +19,14 @@ namespace web {
 using HttpHandle = uint64_t;
 inline constexpr HttpHandle kNoHandle = 0;
 
+// Why a request got no answer, for the caller to tell the student.
+enum class ExchangeFailure {
+  kNone,         // it got one
+  kNoAnswer,     // no connection, a broken one, no valid answer, a redirect that may not be taken
+  kCertificate,  // the server's certificate failed verification, or the TLS handshake failed
+  kTimeOut,      // the connect, a silence or the whole exchange passed its limit
+};
+
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -29,9 +37,12 @@ class HttpClient {
   virtual HttpHandle OpenClient(const text::Text& agent, const text::Text& proxyList,
                                 const ExchangeLimits& limits) = 0;
 
-  // A connection handle for host and port (0 means the default port 80). It needs not reach the
-  // network yet; a port no server can have (below 0, above 65535) gives kNoHandle.
-  virtual HttpHandle Connect(HttpHandle client, const text::Text& host, int32_t port) = 0;
+  // A connection handle for host and port (0 means the scheme's default: 80, or 443 for https).
+  // It needs not reach the network yet; a port no server can have (below 0, above 65535) gives
+  // kNoHandle. Over https the server's certificate chain and host name are verified against
+  // the system's trust store; nothing turns that off.
+  virtual HttpHandle Connect(HttpHandle client, const text::Text& host, int32_t port,
+                             bool secure) = 0;
 
   // A request handle: the verb (empty means GET) and the path go into the request line as they
   // stand, with the protocol version (such as "HTTP/1.1"). The answer never comes from a cache.
@@ -41,16 +52,28 @@ class HttpClient {
   // Sends the request and waits until the final answer begins. The header lines (each ending
   // "\r\n") are sent exactly as given; the client adds only Host, User-Agent, the Cookie line of
   // the cookies it holds for the host and path, and for a POST Content-Length unless given.
-  // body nullptr sends none. Redirects are followed (a bounded number); a redirect to another
-  // host or port gets no Referer line, which may carry the login path. false when no answer
-  // came: no connection, a time-out, a broken connection.
+  // body nullptr sends none. Redirects are followed (a bounded number), their Location resolved
+  // by RedirectTarget (exchange_rules.h): one that leads nowhere allowed fails the request. A
+  // redirect to another server gets no Referer line, which may carry the login path. false
+  // when no answer came: no connection, a time-out, a broken connection, a certificate that
+  // fails.
+  //
+  // One answer is never taken for another. A kept-alive connection is reused only while it is
+  // clean: an answer that leaves bytes beyond its end spoils its connection. A GET without body
+  // sent on a reused connection that brings no valid answer (no status line, or nothing) is
+  // sent once more on a new connection; a request sent on a new connection never twice.
   virtual bool SendRequest(HttpHandle request, const text::Text& headers,
                            const text::Text* body) = 0;
 
   // The next up to size bytes of the final answer's body into buffer: their count; 0 at the end
   // of the body; -1 when the body cannot be read to its end (the connection broke or went silent
-  // beyond the limit, the body grew beyond the limit). Waits until data, the end or a failure.
+  // beyond the limit, the body grew beyond the limit, the exchange passed its whole time).
+  // Waits until data, the end or a failure. A chunked body is read as chunked, whatever
+  // Content-Length the answer also names.
   virtual int32_t ReadRequest(HttpHandle request, char* buffer, int32_t size) = 0;
+
+  // Why the request failed (SendRequest false, ReadRequest -1); kNone while it has not.
+  virtual ExchangeFailure Failure(HttpHandle request) = 0;
 
   // The raw header block of the final answer: the status line and the header lines, each ending
   // "\r\n", and the empty line that ends the block. nullopt when no answer came.
@@ -59,7 +82,8 @@ class HttpClient {
   // Closes a client, connection or request handle; kNoHandle or a closed handle does nothing.
   virtual void Close(HttpHandle handle) = 0;
 
-  // Stores a cookie for the host of url ("http://" + host, no path, no port): the name, and the
+  // Stores a cookie for the host of url ("http://" or "https://" + host, no path, no port; a
+  // cookie that says Secure is kept only from https): the name, and the
   // data that follows "name=" in a Set-Cookie line, the value with its attributes
   // ("v; Path=/; Expires=..."). An empty name or data stands for an absent one. The cookie is
   // filed for that host only and replaces every cookie of the same name the host would get, so

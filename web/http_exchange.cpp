@@ -55,9 +55,9 @@ void CompleteRequestHeaders(Text& headers, const Text& url) {
   }
 }
 
-void CookieTransfer(HttpClient& client, const Text& headerBlock, const Text& host) {
+void CookieTransfer(HttpClient& client, const Text& headerBlock, const Text& host, bool secure) {
   if (FindText(headerBlock, kCookieHeaderName, 1, true) == -1) return;
-  const Text cookieUrl = JoinTexts("http://", host);
+  const Text cookieUrl = JoinTexts(secure ? "https://" : "http://", host);
   for (const Text& line : HeaderLines(headerBlock)) {
     if (FindText(line, kCookieHeaderName, 1, true) != -1) {
       const Text cookie = text::ReplaceTextAt(line, 1, kCookieHeaderNameLength);
@@ -71,15 +71,20 @@ void CookieTransfer(HttpClient& client, const Text& headerBlock, const Text& hos
 }
 
 text::Bytes HttpExchange(HttpClient& client, const Text& url, const Text& method, const Text& proxy,
-                         Text& headers, const Text& body, Text& responseHeaders) {
+                         Text& headers, const Text& body, Text& responseHeaders,
+                         ExchangeFailure* failure) {
+  ExchangeFailure ignored = ExchangeFailure::kNone;
+  ExchangeFailure& why = failure != nullptr ? *failure : ignored;
+  why = ExchangeFailure::kNoAnswer;  // until an answer has been read whole
   const Text path = UrlPath(url);
   const Text host = UrlHost(url, false);
+  const bool secure = UrlIsSecure(url);
 
   const Text proxyList = text::RemoveAllSpaces(proxy).empty() ? Text() : JoinTexts("http=", proxy);
   const HttpHandle session = client.OpenClient(kAgentText, proxyList, CurrentExchangeLimits());
   if (session == kNoHandle) return FailureBody();
 
-  const HttpHandle connection = client.Connect(session, host, UrlPort(url));
+  const HttpHandle connection = client.Connect(session, host, UrlPort(url), secure);
   if (connection == kNoHandle) {
     client.Close(session);
     return FailureBody();
@@ -127,7 +132,10 @@ text::Bytes HttpExchange(HttpClient& client, const Text& url, const Text& method
   }
 
   responseHeaders = text::BlankText(kHeaderBufferSize);
-  if (!failed) {
+  if (failed) {
+    why = client.Failure(request);
+    if (why == ExchangeFailure::kNone) why = ExchangeFailure::kNoAnswer;
+  } else {
     // The block counts as read only when it fits with its terminating zero; the text stops at the
     // first zero byte in it, as a zero-terminated buffer would.
     const std::optional<Text> block = client.RawHeaders(request);
@@ -141,13 +149,15 @@ text::Bytes HttpExchange(HttpClient& client, const Text& url, const Text& method
   client.Close(session);
 
   if (failed) return text::Bytes{};
-  CookieTransfer(client, responseHeaders, host);
+  why = ExchangeFailure::kNone;
+  CookieTransfer(client, responseHeaders, host, secure);
   return bodyBuffer;
 }
 
 text::Bytes HttpExchange(const Text& url, const Text& method, const Text& proxy, Text& headers,
-                         const Text& body, Text& responseHeaders) {
-  return HttpExchange(ProgramHttpClient(), url, method, proxy, headers, body, responseHeaders);
+                         const Text& body, Text& responseHeaders, ExchangeFailure* failure) {
+  return HttpExchange(ProgramHttpClient(), url, method, proxy, headers, body, responseHeaders,
+                      failure);
 }
 
 }  // namespace web

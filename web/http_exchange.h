@@ -22,22 +22,26 @@ inline constexpr int32_t kHeaderBufferSize = 1024;
 // returns; then the answer's Set-Cookie lines go into the client's cookie store.
 //
 // The body is the result; it is empty when no answer came or when the exchange failed on the way
-// (a broken connection, a time-out or a body over the limit of CurrentExchangeLimits()): a
-// failed exchange gives no part of a body, no header block and no cookie transfer.
+// (a broken connection, a time-out, a certificate that fails, a body over the limit of
+// CurrentExchangeLimits()): a failed exchange gives no part of a body, not even the bytes read
+// before a read failed, no header block and no cookie transfer. failure, when given, says why
+// (kNone when the exchange did not fail; kNoAnswer when it failed before sending).
 text::Bytes HttpExchange(const text::Text& url, const text::Text& method, const text::Text& proxy,
-                         text::Text& headers, const text::Text& body, text::Text& responseHeaders);
+                         text::Text& headers, const text::Text& body, text::Text& responseHeaders,
+                         ExchangeFailure* failure = nullptr);
 
 // The same through a given client (tests drive a recording client through it).
 text::Bytes HttpExchange(HttpClient& client, const text::Text& url, const text::Text& method,
                          const text::Text& proxy, text::Text& headers, const text::Text& body,
-                         text::Text& responseHeaders);
+                         text::Text& responseHeaders, ExchangeFailure* failure = nullptr);
 
 // Adds the Accept, Referer (the full url) and Accept-Language lines, in this order, each only when
 // its name ("Accept: ", ...) occurs nowhere in headers, any letter case.
 void CompleteRequestHeaders(text::Text& headers, const text::Text& url);
 
-// Hands every Set-Cookie line of a raw header block to the client's store for "http://" + host,
-// calling PumpEvents after each line.
-void CookieTransfer(HttpClient& client, const text::Text& headerBlock, const text::Text& host);
+// Hands every Set-Cookie line of a raw header block to the client's store for "http://" + host
+// ("https://" for an exchange over https), calling PumpEvents after each line.
+void CookieTransfer(HttpClient& client, const text::Text& headerBlock, const text::Text& host,
+                    bool secure = false);
 
 }  // namespace web

@@ -6,15 +6,30 @@ using text::FindText;
 using text::Text;
 
 namespace {
-constexpr const char* kPrefix = "http://";
-constexpr int32_t kPrefixLength = 7;
-constexpr int32_t kDefaultPort = 80;
+
+constexpr int32_t kHttpPort = 80;
+constexpr int32_t kHttpsPort = 443;
+
+// Where the scheme prefix stands (-1: none), how long it is, and whether it is https.
+struct Prefix {
+  int32_t at = -1;
+  int32_t length = 0;
+  bool secure = false;
+};
+
+Prefix FindPrefix(const Text& url) {
+  const int32_t plain = FindText(url, "http://", 1, false);
+  const int32_t secure = FindText(url, "https://", 1, false);
+  if (secure != -1 && (plain == -1 || secure < plain)) return {secure, 8, true};
+  if (plain != -1) return {plain, 7, false};
+  return {};
+}
+
 }  // namespace
 
 Text UrlHost(const Text& url, bool keepPort) {
-  int32_t start = 1;
-  const int32_t prefix = FindText(url, kPrefix, 1, false);
-  if (prefix != -1) start = prefix + kPrefixLength;
+  const Prefix prefix = FindPrefix(url);
+  const int32_t start = prefix.at == -1 ? 1 : prefix.at + prefix.length;
 
   const int32_t slash = FindText(url, "/", start, false);
   Text host = slash == -1 ? text::MidText(url, start, text::TextLength(url))
@@ -26,10 +41,14 @@ Text UrlHost(const Text& url, bool keepPort) {
   return text::ToLower(host);
 }
 
+bool UrlIsSecure(const Text& url) {
+  return FindPrefix(url).secure;
+}
+
 int32_t UrlPort(const Text& url) {
   const Text host = UrlHost(url, true);
   const int32_t colon = FindText(host, ":", 1, false);
-  if (colon == -1) return kDefaultPort;
+  if (colon == -1) return UrlIsSecure(url) ? kHttpsPort : kHttpPort;
   return text::ToInteger(text::ToNumber(text::RightText(host, text::TextLength(host) - colon)));
 }
 

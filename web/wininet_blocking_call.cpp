@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <system_error>
@@ -66,10 +67,11 @@ void BlockingCallThread::Abandon(const std::function<void()>& abandon) {
 }
 
 bool BlockingCallThread::Run(std::function<void()> call, const std::function<void()>& whileWaiting,
-                             const std::function<void()>& abandon) {
+                             const std::function<void()>& abandon, Deadline deadline) {
   assert(!running_ && "a helper serves one call at a time");
   if (abandoned_ || shared_->wake == nullptr || shared_->done == nullptr) return false;
-  if (ProgramEnding()) {
+  const auto pastDeadline = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+  if (ProgramEnding() || pastDeadline()) {
     // Begun after the end: the call would only delay it.
     Abandon(abandon);
     return false;
@@ -91,8 +93,11 @@ bool BlockingCallThread::Run(std::function<void()> call, const std::function<voi
   shared_->call = std::move(call);
   SetEvent(shared_->wake);
   for (;;) {
-    const DWORD woken =
-        MsgWaitForMultipleObjects(1, &shared_->done, FALSE, kPumpAtLeastEveryMs, QS_ALLINPUT);
+    const auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const DWORD wait = static_cast<DWORD>(
+        std::clamp<int64_t>(untilDeadline.count(), 0, int64_t{kPumpAtLeastEveryMs}));
+    const DWORD woken = MsgWaitForMultipleObjects(1, &shared_->done, FALSE, wait, QS_ALLINPUT);
     if (woken == WAIT_OBJECT_0) return true;
     if (woken == WAIT_FAILED) {
       // Nothing to wait on any more: pumping on would spin without a pause.
@@ -105,7 +110,7 @@ bool BlockingCallThread::Run(std::function<void()> call, const std::function<voi
       Abandon(abandon);
       throw;
     }
-    if (ProgramEnding()) {
+    if (ProgramEnding() || pastDeadline()) {
       Abandon(abandon);
       return false;
     }

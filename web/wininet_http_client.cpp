@@ -4,7 +4,10 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -32,6 +35,8 @@ struct WinInetFunctions {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // StopWithError's code for a platform library the program cannot do without.
 constexpr int32_t kMissingLibraryCode = 53;
 
@@ -44,55 +49,68 @@ void Bind(HMODULE module, const char* library, const char* name, Function& funct
   }
 }
 
-// Where a Location leads: scheme, host, port and path. Relative ones resolve against the current
-// server and path, as browsers do.
-struct Target {
-  bool secure = false;
-  Text host;
-  INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
-  Text path;
-  bool SameServer(const Target& other) const {
-    return secure == other.secure && port == other.port &&
-           text::TextEquals(text::ToLower(host), text::ToLower(other.host));
-  }
-};
+// An open WinINet handle, closed when its last owner lets it go: the client's tables, or a call
+// on a helper thread that the exchange has abandoned (so no handle is closed under a call, nor
+// used once closed, whatever value WinINet gives the next one). A child keeps its parent: a
+// request is closed before its connection, a connection before its client handle.
+class InternetHandle {
+ public:
+  using Close = decltype(&::InternetCloseHandle);
+  InternetHandle(HINTERNET handle, Close close, std::shared_ptr<const InternetHandle> parent)
+      : handle_(handle), close_(close), parent_(std::move(parent)) {}
+  ~InternetHandle() { close_(handle_); }
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  HINTERNET Get() const { return handle_; }
 
-std::optional<Target> Resolve(const Target& from, const Text& location) {
-  Target to = from;
-  std::string_view rest = location;
-  if (StartsWithNoCase(rest, "http://") || StartsWithNoCase(rest, "https://")) {
-    to.secure = StartsWithNoCase(rest, "https://");
-    rest.remove_prefix(to.secure ? 8 : 7);
-    const size_t slash = rest.find_first_of("/?");
-    std::string_view authority = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
-    to.port = to.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
-    const size_t colon = authority.find(':');
-    if (colon != std::string_view::npos) {
-      const Text digits(authority.substr(colon + 1));
-      char* end = nullptr;
-      const long port = std::strtol(digits.c_str(), &end, 10);
-      if (digits.empty() || *end != '\0' || port <= 0 || port > 65535) return std::nullopt;
-      to.port = static_cast<INTERNET_PORT>(port);
-      authority = authority.substr(0, colon);
-    }
-    to.host = Text(authority);
-    if (!IsHostName(to.host)) return std::nullopt;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"  // GCC 12 at -O3, falsely, inside std::string's +
-    to.path = rest.empty() || rest.front() != '/' ? "/" + Text(rest) : Text(rest);
-#pragma GCC diagnostic pop
-  } else if (rest.starts_with("//")) {
-    return Resolve(from, (from.secure ? "https:" : "http:") + location);
-  } else if (rest.starts_with("/")) {
-    to.path = Text(rest);
-  } else {
-    const size_t query = from.path.find('?');
-    const Text base = from.path.substr(0, query);
-    to.path = base.substr(0, base.rfind('/') + 1) + Text(rest);
+ private:
+  HINTERNET handle_;
+  Close close_;
+  std::shared_ptr<const InternetHandle> parent_;
+};
+using Handle = std::shared_ptr<const InternetHandle>;
+
+// Why WinINet failed a send or a read with this error (GetLastError of the thread that called).
+ExchangeFailure FailureOf(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED:
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_FAILED_DUETOSECURITYCHECK:
+      return ExchangeFailure::kCertificate;
+    case ERROR_INTERNET_TIMEOUT:
+      return ExchangeFailure::kTimeOut;
+    default:
+      return ExchangeFailure::kNoAnswer;
   }
-  if (HasControlByte(to.path)) return std::nullopt;
-  return to;
+}
+
+// Whether a header's value names token, in any letter case ("Keep-Alive, Close" names "close").
+bool Names(const Text& value, std::string_view token) {
+  return text::ToLower(value).find(token) != Text::npos;
+}
+
+// Whether an answer began with a status line of its own. WinINet reads bytes that begin with
+// anything else as an HTTP/0.9 answer, for which it makes up the block "HTTP/1.0 200 OK" with no
+// header line; servers send at least one. A connection closed before any byte gives no block.
+bool HasStatusLine(const std::optional<Text>& block) {
+  if (!block || !block->starts_with("HTTP/")) return false;
+  const size_t lineEnd = block->find("\r\n");
+  return lineEnd != Text::npos && block->compare(lineEnd, 4, "\r\n\r\n") != 0;
+}
+
+// A server as the kept connections are told apart: scheme, host and port.
+Text ServerKey(const UrlParts& server) {
+  UrlParts key = server;
+  key.path.clear();
+  return key.Url();
 }
 
 }  // namespace
@@ -123,27 +141,32 @@ const WinInetFunctions& BindWinInetFunctions(const char* library) {
 
 struct WinInetHttpClient::State {
   struct Client {
-    HINTERNET internet = nullptr;
+    Handle internet;
     ExchangeLimits limits;
   };
   struct Connection {
-    HINTERNET internet = nullptr;
+    Handle internet;
     HttpHandle client = kNoHandle;
-    Text host;
-    INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
+    UrlParts server;  // its path unused
   };
   struct Request {
     HttpHandle connection = kNoHandle;
     Text verb;
     Text version;
-    Target target;
-    HINTERNET internet = nullptr;       // the request of the hop in flight
-    HINTERNET hopConnection = nullptr;  // a redirect's own connection to another server
+    UrlParts target;  // the hop in flight
+    Handle internet;  // its request, which keeps the connection it was opened on
     bool answered = false;
-    int64_t bodyBytes = 0;
-    std::optional<uint64_t> contentLength;
     bool failed = false;
+    ExchangeFailure failure = ExchangeFailure::kNone;
+    int64_t bodyBytes = 0;
+    std::optional<uint64_t> contentLength;  // of a body not sent chunked
+    Clock::time_point deadline = Clock::time_point::max();
     std::unique_ptr<BlockingCallThread> helper;  // the send and the reads, created at first use
+
+    void Fail(ExchangeFailure why) {
+      failed = true;
+      failure = why;
+    }
   };
 
   std::function<void()> whileWaiting;
@@ -152,24 +175,48 @@ struct WinInetHttpClient::State {
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
   std::map<HttpHandle, Request> requests;
+  // The servers whose last answer was read to its end on a connection WinINet may keep: the next
+  // request to one of them may go out on that connection.
+  std::set<Text> keptServers;
 
   const WinInetFunctions& Api() {
     if (api == nullptr) api = &BindWinInetFunctions("wininet.dll");
     return *api;
   }
   HttpHandle NewHandle() { return ++lastHandle; }
+  Handle Own(HINTERNET handle, Handle parent) {
+    if (handle == nullptr) return nullptr;
+    return std::make_shared<const InternetHandle>(handle, Api().internetCloseHandle,
+                                                  std::move(parent));
+  }
+  const ExchangeLimits& LimitsOf(const Request& r) {
+    return clients.at(connections.at(r.connection).client).limits;
+  }
 
-  HINTERNET OpenHop(Request& r, HINTERNET connection, const Text& verb) {
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  // The request of a hop to r.target on connection. Its answer comes from the server, never
+  // from WinINet's cache, and goes into no cache either: a grade page stays off the disk.
+  Handle OpenHop(Request& r, const Handle& connection, const Text& verb) {
+    DWORD flags =
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (r.target.secure) flags |= INTERNET_FLAG_SECURE;
-    HINTERNET request =
-        Api().httpOpenRequest(connection, verb.empty() ? nullptr : verb.c_str(),
-                              r.target.path.c_str(), r.version.c_str(), nullptr, nullptr, flags, 0);
+    Handle request = Own(
+        Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
+                              r.target.path.c_str(), r.version.c_str(), nullptr, nullptr, flags, 0),
+        connection);
     // The client handle's time-outs again on the request: not every WinINet passes them down.
-    if (request != nullptr) {
-      SetTimeOuts(request, clients.at(connections.at(r.connection).client).limits);
-    }
+    if (request) SetTimeOuts(request->Get(), LimitsOf(r));
     return request;
+  }
+
+  // A connection to r.target's server: the exchange's own when it is that server's.
+  Handle ConnectionFor(const Request& r) {
+    const Connection& first = connections.at(r.connection);
+    if (r.target.SameServer(first.server)) return first.internet;
+    const Client& client = clients.at(first.client);
+    return Own(Api().internetConnect(client.internet->Get(), r.target.host.c_str(),
+                                     static_cast<INTERNET_PORT>(r.target.port), "", "",
+                                     INTERNET_SERVICE_HTTP, 0, 0),
+               client.internet);
   }
 
   void SetTimeOuts(HINTERNET handle, const ExchangeLimits& limits) {
@@ -204,36 +251,44 @@ struct WinInetHttpClient::State {
   }
 
   // Runs call on the request's helper thread while this (the GUI) thread handles its events.
-  // false when the program ended meanwhile: the request is then closed and failed.
+  // false when the program ended or the exchange's time ran out meanwhile: the request has then
+  // failed, and the handles the call holds close when it returns.
   bool OffTheGuiThread(Request& r, std::function<void()> call) {
     if (!r.helper) r.helper = std::make_unique<BlockingCallThread>();
-    return r.helper->Run(std::move(call), whileWaiting, [this, &r] {
-      CloseHop(r);
-      r.failed = true;
-    });
-  }
-
-  void CloseHop(Request& r) {
-    if (r.internet != nullptr) Api().internetCloseHandle(r.internet);
-    if (r.hopConnection != nullptr) Api().internetCloseHandle(r.hopConnection);
-    r.internet = nullptr;
-    r.hopConnection = nullptr;
+    return r.helper->Run(
+        std::move(call), whileWaiting,
+        [&r] {
+          r.internet.reset();
+          r.Fail(Clock::now() >= r.deadline ? ExchangeFailure::kTimeOut
+                                            : ExchangeFailure::kNoAnswer);
+        },
+        r.deadline);
   }
 
   // Drains the rest of a redirect's body so its connection can be reused.
   void Discard(Request& r) {
-    const int64_t limit = clients.at(connections.at(r.connection).client).limits.maxBodyBytes;
+    const int64_t limit = LimitsOf(r).maxBodyBytes;
     OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit] {
       char buffer[2048];
       DWORD count = 0;
       int64_t total = 0;
-      // Once abandoned, the GUI thread has closed the handle (its value may name another by now).
-      while (!BlockingCallThread::CallAbandoned() && read(request, buffer, sizeof buffer, &count) &&
-             count > 0) {
+      while (!BlockingCallThread::CallAbandoned() &&
+             read(request->Get(), buffer, sizeof buffer, &count) && count > 0) {
         total += count;
         if (total > limit) break;
       }
     });
+  }
+
+  // The end of the body: the connection may stay for the next request, unless the server said
+  // it closes it.
+  void BodyRead(const Request& r) {
+    const std::optional<Text> connection = TextInfo(r.internet->Get(), HTTP_QUERY_CONNECTION);
+    if (connection && Names(*connection, "close")) {
+      keptServers.erase(ServerKey(r.target));
+    } else {
+      keptServers.insert(ServerKey(r.target));
+    }
   }
 };
 
@@ -242,41 +297,40 @@ WinInetHttpClient::WinInetHttpClient(std::function<void()> whileWaiting)
   state_->whileWaiting = std::move(whileWaiting);
 }
 
-WinInetHttpClient::~WinInetHttpClient() {
-  std::vector<HttpHandle> open;
-  for (const auto& [handle, request] : state_->requests) open.push_back(handle);
-  for (const auto& [handle, connection] : state_->connections) open.push_back(handle);
-  for (const auto& [handle, client] : state_->clients) open.push_back(handle);
-  for (const HttpHandle handle : open) Close(handle);
-}
+WinInetHttpClient::~WinInetHttpClient() = default;
 
 HttpHandle WinInetHttpClient::OpenClient(const Text& agent, const Text& proxyList,
                                          const ExchangeLimits& limits) {
   const WinInetFunctions& api = state_->Api();
   const bool direct = proxyList.empty();
-  HINTERNET internet =
+  Handle internet = state_->Own(
       api.internetOpen(agent.c_str(), direct ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PROXY,
-                       direct ? nullptr : proxyList.c_str(), nullptr, 0);
-  if (internet == nullptr) return kNoHandle;
+                       direct ? nullptr : proxyList.c_str(), nullptr, 0),
+      nullptr);
+  if (!internet) return kNoHandle;
   // Every connection and request made through the handle inherits these.
-  state_->SetTimeOuts(internet, limits);
+  state_->SetTimeOuts(internet->Get(), limits);
   const HttpHandle handle = state_->NewHandle();
   state_->clients[handle] = State::Client{internet, limits};
   return handle;
 }
 
-HttpHandle WinInetHttpClient::Connect(HttpHandle client, const Text& host, int32_t port) {
+HttpHandle WinInetHttpClient::Connect(HttpHandle client, const Text& host, int32_t port,
+                                      bool secure) {
   const auto it = state_->clients.find(client);
   if (it == state_->clients.end() || !IsHostName(host) || port < 0 || port > 65535) {
     return kNoHandle;
   }
-  const INTERNET_PORT internetPort =
-      port == 0 ? INTERNET_DEFAULT_HTTP_PORT : static_cast<INTERNET_PORT>(port);
-  HINTERNET internet = state_->Api().internetConnect(
-      it->second.internet, host.c_str(), internetPort, "", "", INTERNET_SERVICE_HTTP, 0, 0);
-  if (internet == nullptr) return kNoHandle;
+  UrlParts server{secure, text::ToLower(host), port, "/"};
+  if (port == 0) server.port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+  Handle internet =
+      state_->Own(state_->Api().internetConnect(it->second.internet->Get(), host.c_str(),
+                                                static_cast<INTERNET_PORT>(server.port), "", "",
+                                                INTERNET_SERVICE_HTTP, 0, 0),
+                  it->second.internet);
+  if (!internet) return kNoHandle;
   const HttpHandle handle = state_->NewHandle();
-  state_->connections[handle] = State::Connection{internet, client, host, internetPort};
+  state_->connections[handle] = State::Connection{internet, client, server};
   return handle;
 }
 
@@ -291,9 +345,10 @@ HttpHandle WinInetHttpClient::OpenRequest(HttpHandle connection, const Text& ver
   request.connection = connection;
   request.verb = verb;
   request.version = version;
-  request.target = Target{false, it->second.host, it->second.port, path};
+  request.target = it->second.server;
+  request.target.path = path;
   request.internet = state_->OpenHop(request, it->second.internet, verb);
-  if (request.internet == nullptr) return kNoHandle;
+  if (!request.internet) return kNoHandle;
   const HttpHandle handle = state_->NewHandle();
   state_->requests[handle] = std::move(request);
   return handle;
@@ -306,48 +361,65 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   }
   State::Request& r = found->second;
   const WinInetFunctions& api = state_->Api();
+  r.deadline = Clock::now() + std::chrono::milliseconds(state_->LimitsOf(r).exchangeTimeoutMs);
   Text verb = r.verb;
   Text hopHeaders = headers;
   Text hopBody = body == nullptr ? Text() : *body;
   bool hasBody = body != nullptr;
-  const Target origin = r.target;
+  const UrlParts origin = r.target;
+  bool sentAgain = false;
 
-  for (int hop = 0;; ++hop) {
+  for (int hop = 0;;) {
     // The helper keeps its own copies: an abandoned send may outlive this call.
     struct Send {
       Text headers;
       Text body;
       bool hasBody = false;
       BOOL sent = FALSE;
+      DWORD error = 0;
     };
     auto send = std::make_shared<Send>(Send{hopHeaders, hopBody, hasBody});
+    const bool mayBeReused = state_->keptServers.contains(ServerKey(r.target));
     const bool waited =
         state_->OffTheGuiThread(r, [send, call = api.httpSendRequest, request = r.internet] {
-          send->sent = call(request, send->headers.empty() ? nullptr : send->headers.data(),
+          send->sent = call(request->Get(), send->headers.empty() ? nullptr : send->headers.data(),
                             static_cast<DWORD>(send->headers.size()),
                             send->hasBody ? send->body.data() : nullptr,
                             send->hasBody ? static_cast<DWORD>(send->body.size()) : 0);
+          // The error is the calling thread's.
+          if (!send->sent) send->error = GetLastError();
         });
-    if (!waited || !send->sent) {
-      r.failed = true;
+    if (!waited) return false;
+    const std::optional<Text> head =
+        send->sent ? state_->TextInfo(r.internet->Get(), HTTP_QUERY_RAW_HEADERS_CRLF)
+                   : std::nullopt;
+    if (!HasStatusLine(head)) {
+      const bool noAnswer = send->sent || FailureOf(send->error) == ExchangeFailure::kNoAnswer;
+      const bool safe = !hasBody && (verb.empty() || verb == "GET");
+      if (noAnswer && safe && mayBeReused && !sentAgain) {
+        // What came belonged to no answer of this request: once more, on a new connection.
+        sentAgain = true;
+        state_->keptServers.erase(ServerKey(r.target));
+        r.internet = state_->OpenHop(r, state_->ConnectionFor(r), verb);
+        if (!r.internet) {
+          r.Fail(ExchangeFailure::kNoAnswer);
+          return false;
+        }
+        continue;
+      }
+      r.Fail(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error));
       return false;
     }
-    // A connection closed before any status line is no answer (WinINet would read it as an
-    // HTTP/0.9 one without headers).
-    const std::optional<Text> head = state_->TextInfo(r.internet, HTTP_QUERY_RAW_HEADERS_CRLF);
-    if (!head || !head->starts_with("HTTP/")) {
-      r.failed = true;
-      return false;
-    }
-    const std::optional<DWORD> status = state_->NumberInfo(r.internet, HTTP_QUERY_STATUS_CODE);
-    const std::optional<Text> location = status && IsRedirectStatus(static_cast<int>(*status))
-                                             ? state_->TextInfo(r.internet, HTTP_QUERY_LOCATION)
-                                             : std::nullopt;
-    const std::optional<Target> next =
-        location && !location->empty() ? Resolve(r.target, *location) : std::nullopt;
-    if (!next) break;  // the final answer (a Location that leads nowhere is one too)
-    if (hop == kMaxRedirects) {
-      r.failed = true;
+    const std::optional<DWORD> status =
+        state_->NumberInfo(r.internet->Get(), HTTP_QUERY_STATUS_CODE);
+    const std::optional<Text> location =
+        status && IsRedirectStatus(static_cast<int>(*status))
+            ? state_->TextInfo(r.internet->Get(), HTTP_QUERY_LOCATION)
+            : std::nullopt;
+    if (!location || location->empty()) break;  // the final answer
+    const std::optional<UrlParts> next = RedirectTarget(r.target, *location);
+    if (!next || ++hop > kMaxRedirects) {
+      r.Fail(ExchangeFailure::kNoAnswer);
       return false;
     }
 
@@ -361,30 +433,23 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
 
     state_->Discard(r);
     if (r.failed) return false;
-    const State::Connection& first = state_->connections.at(r.connection);
-    const Target current = r.target;
     r.target = *next;
-    HINTERNET connection = first.internet;
-    HINTERNET ownConnection = nullptr;
-    if (!(next->host == first.host && next->port == first.port && !next->secure)) {
-      ownConnection =
-          api.internetConnect(state_->clients.at(first.client).internet, next->host.c_str(),
-                              next->port, "", "", INTERNET_SERVICE_HTTP, 0, 0);
-      connection = ownConnection;
-    }
-    state_->CloseHop(r);
-    r.hopConnection = ownConnection;
-    r.internet = connection == nullptr ? nullptr : state_->OpenHop(r, connection, verb);
-    if (r.internet == nullptr) {
-      r.target = current;
-      r.failed = true;
+    const Handle connection = state_->ConnectionFor(r);
+    r.internet = connection ? state_->OpenHop(r, connection, verb) : nullptr;
+    if (!r.internet) {
+      r.Fail(ExchangeFailure::kNoAnswer);
       return false;
     }
     if (state_->whileWaiting) state_->whileWaiting();
   }
 
   r.answered = true;
-  if (const std::optional<Text> length = state_->TextInfo(r.internet, HTTP_QUERY_CONTENT_LENGTH)) {
+  // A chunked body ends where its chunks end, whatever length the answer also names.
+  const std::optional<Text> coding =
+      state_->TextInfo(r.internet->Get(), HTTP_QUERY_TRANSFER_ENCODING);
+  const bool chunked = coding && Names(*coding, "chunked");
+  const std::optional<Text> length = state_->TextInfo(r.internet->Get(), HTTP_QUERY_CONTENT_LENGTH);
+  if (length && !chunked) {
     char* end = nullptr;
     const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
     if (!length->empty() && *end == '\0') r.contentLength = value;
@@ -397,56 +462,71 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
   if (found == state_->requests.end() || size <= 0) return -1;
   State::Request& r = found->second;
   if (!r.answered || r.failed) return -1;
+  // Never past the announced end: what follows it belongs to no answer, and WinINet would wait
+  // for more.
+  DWORD wanted = static_cast<DWORD>(size);
+  if (r.contentLength) {
+    const uint64_t left = *r.contentLength - static_cast<uint64_t>(r.bodyBytes);
+    if (left == 0) {
+      state_->BodyRead(r);
+      return 0;
+    }
+    wanted = static_cast<DWORD>(std::min<uint64_t>(wanted, left));
+  }
   // The helper reads into a buffer of its own: an abandoned read may outlive this call.
   struct Read {
     std::vector<char> buffer;
     DWORD count = 0;
     BOOL ok = FALSE;
+    DWORD error = 0;
   };
-  auto read = std::make_shared<Read>(Read{std::vector<char>(static_cast<size_t>(size))});
+  auto read = std::make_shared<Read>(Read{std::vector<char>(wanted)});
   const bool waited = state_->OffTheGuiThread(
       r, [read, call = state_->Api().internetReadFile, handle = r.internet] {
-        read->ok = call(handle, read->buffer.data(), static_cast<DWORD>(read->buffer.size()),
+        read->ok = call(handle->Get(), read->buffer.data(), static_cast<DWORD>(read->buffer.size()),
                         &read->count);
+        if (!read->ok) read->error = GetLastError();
       });
-  if (!waited || !read->ok) {
-    r.failed = true;  // a time-out, a broken connection, or the end of the program
+  if (!waited) return -1;
+  if (!read->ok) {
+    r.Fail(FailureOf(read->error));  // a time-out or a broken connection
     return -1;
   }
-  const DWORD count = std::min<DWORD>(read->count, static_cast<DWORD>(size));
+  const DWORD count = std::min(read->count, wanted);
   std::copy_n(read->buffer.data(), count, buffer);
   r.bodyBytes += count;
-  const ExchangeLimits& limits =
-      state_->clients.at(state_->connections.at(r.connection).client).limits;
-  if (r.bodyBytes > limits.maxBodyBytes) {
-    r.failed = true;
+  if (r.bodyBytes > state_->LimitsOf(r).maxBodyBytes) {
+    r.Fail(ExchangeFailure::kNoAnswer);
     return -1;
   }
-  // WinINet reports the end of a body cut short like the end of a whole one.
-  if (count == 0 && r.contentLength && static_cast<uint64_t>(r.bodyBytes) < *r.contentLength) {
-    r.failed = true;
-    return -1;
+  if (count == 0) {
+    // WinINet reports the end of a body cut short like the end of a whole one.
+    if (r.contentLength && static_cast<uint64_t>(r.bodyBytes) < *r.contentLength) {
+      r.Fail(ExchangeFailure::kNoAnswer);
+      return -1;
+    }
+    state_->BodyRead(r);
   }
   return static_cast<int32_t>(count);
 }
 
+ExchangeFailure WinInetHttpClient::Failure(HttpHandle request) {
+  const auto found = state_->requests.find(request);
+  return found == state_->requests.end() ? ExchangeFailure::kNoAnswer : found->second.failure;
+}
+
 std::optional<Text> WinInetHttpClient::RawHeaders(HttpHandle request) {
   const auto found = state_->requests.find(request);
-  if (found == state_->requests.end() || !found->second.answered) return std::nullopt;
-  return state_->TextInfo(found->second.internet, HTTP_QUERY_RAW_HEADERS_CRLF);
+  if (found == state_->requests.end() || !found->second.answered || found->second.failed) {
+    return std::nullopt;
+  }
+  return state_->TextInfo(found->second.internet->Get(), HTTP_QUERY_RAW_HEADERS_CRLF);
 }
 
 void WinInetHttpClient::Close(HttpHandle handle) {
-  if (const auto r = state_->requests.find(handle); r != state_->requests.end()) {
-    state_->CloseHop(r->second);
-    state_->requests.erase(r);
-  } else if (const auto c = state_->connections.find(handle); c != state_->connections.end()) {
-    state_->Api().internetCloseHandle(c->second.internet);
-    state_->connections.erase(c);
-  } else if (const auto s = state_->clients.find(handle); s != state_->clients.end()) {
-    state_->Api().internetCloseHandle(s->second.internet);
-    state_->clients.erase(s);
-  }
+  state_->requests.erase(handle);
+  state_->connections.erase(handle);
+  state_->clients.erase(handle);
 }
 
 void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& cookie) {

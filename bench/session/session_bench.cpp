@@ -4,7 +4,9 @@
 //                     of the login window's size and captions, started the same way)
 //   login to results  from the Enter key in the login window until the grade window is mapped,
 //                     for the ordinary sample student and for a generated one with many
-//                     courses, beside the same requests made by the curl command line
+//                     courses, beside the same requests made by the curl command line: by one
+//                     curl process over one kept-alive connection (the floor), and by one
+//                     process per request
 //   peak memory       VmHWM of a whole session (login, evaluation, save) just before it closes
 // Windows are seen mapped through an X connection of its own (MapNotify on the root window),
 // not by polling. Nothing here asserts a time; it prints what it measured.
@@ -53,25 +55,52 @@ struct Student {
 };
 
 struct Figures {
-  std::vector<double> startup, loginToResults, curlTransfers, curlCommand, xdotoolKey;
+  std::vector<double> startup, loginToResults, curlFloor, curlTransfers, curlCommand, xdotoolKey;
   long peakKilobytes = 0;
 };
 
-// The same requests with the curl command line, one curl process each (the program, too, opens
-// a connection per request), the cookie carried in a file from one to the next: the sum of the
-// transfers' own times, and of the whole commands' times.
+std::vector<std::string> CurlCommand(const fs::path& jar) {
+  std::vector<std::string> argv{"/usr/bin/curl", "-s", "--noproxy", "*", "-w", "%{time_total}\n"};
+  argv.insert(argv.end(), {"-c", jar.string(), "-b", jar.string()});
+  return argv;
+}
+
+// The sum of the transfer times curl printed, one a line.
+double SumOfLines(const std::string& output) {
+  double sum = 0;
+  for (size_t at = 0; at < output.size();) {
+    const size_t end = std::min(output.find('\n', at), output.size());
+    sum += std::atof(output.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+  return sum;
+}
+
+// The same requests with the curl command line. The floor: one curl process makes them one after
+// another over its one kept-alive connection, the cookie carried in its memory, as the program
+// makes them; the sum of the transfers' own times. Then one curl process each, the cookie
+// carried in a file from one to the next: the sum of the transfers' own times, and of the whole
+// commands' times.
 void TimeCurl(const Student& student, const std::string& base, const fs::path& work,
               Figures& figures) {
   const fs::path jar = work / "cookies.txt";
+  fs::remove(jar);
+  std::vector<std::string> all = CurlCommand(jar);
+  for (const std::string& path : student.paths) {
+    all.insert(all.end(), {"-o", "/dev/null", base + path});
+  }
+  const e2e::CommandResult floor = e2e::RunCommand(all, {}, std::chrono::seconds(30));
+  if (floor.exitCode != 0) throw e2e::HarnessError("curl failed on one connection");
+  figures.curlFloor.push_back(SumOfLines(floor.output) * 1000);
+
   fs::remove(jar);
   double transfers = 0;
   double commands = 0;
   for (const std::string& path : student.paths) {
     const auto started = Clock::now();
-    const e2e::CommandResult result =
-        e2e::RunCommand({"/usr/bin/curl", "-s", "--noproxy", "*", "-c", jar.string(), "-b",
-                         jar.string(), "-w", "%{time_total}", "-o", "/dev/null", base + path},
-                        {}, std::chrono::seconds(30));
+    std::vector<std::string> one = CurlCommand(jar);
+    one.insert(one.end(), {"-o", "/dev/null", base + path});
+    const e2e::CommandResult result = e2e::RunCommand(one, {}, std::chrono::seconds(30));
     commands += Milliseconds(Clock::now() - started);
     if (result.exitCode != 0) throw e2e::HarnessError("curl failed on " + path);
     transfers += std::atof(result.output.c_str()) * 1000;
@@ -208,10 +237,11 @@ int main(int argc, char** argv) {
       PrintRow("start-up to login window", figures.startup);
       PrintRow("Enter to grade window", figures.loginToResults);
       PrintRow("  of which xdotool key, at most", figures.xdotoolKey);
-      PrintRow("curl: transfers (time_total sum)", figures.curlTransfers);
-      PrintRow("curl: whole commands (sum)", figures.curlCommand);
-      std::printf("  %-34s %8.1f\n", "ratio program / curl transfers",
-                  Median(figures.loginToResults) / Median(figures.curlTransfers));
+      PrintRow("curl, one connection (the floor)", figures.curlFloor);
+      PrintRow("curl, each its own: transfers", figures.curlTransfers);
+      PrintRow("curl, each its own: whole commands", figures.curlCommand);
+      std::printf("  %-34s %8.1f\n", "ratio program / curl floor",
+                  Median(figures.loginToResults) / Median(figures.curlFloor));
       std::printf("  %-34s %8ld kB\n", "peak resident memory (VmHWM)", figures.peakKilobytes);
     }
   } catch (const std::exception& error) {

@@ -25,23 +25,27 @@ using ui::Window;
 const Text kGradePath = "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001";
 const Text kTitle = "澄溪学院成绩计算器";
 
-// Answers the program's page requests: the login by its path prefix, other pages by path.
+// Answers the program's page requests: the login by its path prefix, other pages by path; an
+// empty answer comes with the reason the exchange failed.
 struct ScriptedServer {
   Text loginAnswer = "<html>欢迎</html>";
   std::map<Text, Text> pages;
+  web::ExchangeFailure failure = web::ExchangeFailure::kNoAnswer;
   std::vector<Text> requests;
   std::function<void()> duringRequest;  // runs inside the wait, like the event pump
 
-  Text operator()(const Text& path) {
+  FetchedPage operator()(const Text& path) {
     requests.push_back(path);
     if (duringRequest) {
       auto hook = std::move(duringRequest);
       duringRequest = nullptr;
       hook();
     }
-    if (path.rfind("loginAction.do?", 0) == 0) return loginAnswer;
     const auto found = pages.find(path);
-    return found == pages.end() ? Text() : found->second;
+    const Text page = path.rfind("loginAction.do?", 0) == 0 ? loginAnswer
+                      : found == pages.end()                ? Text()
+                                                            : found->second;
+    return {page, page.empty() ? failure : web::ExchangeFailure::kNone};
   }
   int Count(const Text& path) const {
     return static_cast<int>(std::count(requests.begin(), requests.end(), path));
@@ -121,24 +125,31 @@ TEST_F(ProgramTest, FormCheckCountsGbkBytesAndSendsNothingWhenBadlyFormed) {
 }
 
 TEST_F(ProgramTest, FailureAnswersShowTheirPhraseAndKeepTheLoginWindow) {
+  using enum web::ExchangeFailure;
   struct Case {
-    Text answer, message, caption;
+    Text answer;
+    web::ExchangeFailure why;  // of an empty answer
+    Text message, caption;
   } cases[] = {
-      {"<p>您的密码不正确，请您重新输入！</p>", "您的密码不正确，请您重新输入！",
+      {"<p>您的密码不正确，请您重新输入！</p>", kNone, "您的密码不正确，请您重新输入！",
        "用户名/密码错误："},
-      {"<p>你输入的证件号不存在，请您重新输入！</p>", "你输入的证件号不存在，请您重新输入！",
+      {"<p>你输入的证件号不存在，请您重新输入！</p>", kNone, "你输入的证件号不存在，请您重新输入！",
        "用户名/密码错误："},
       // Both phrases: only the wrong password is reported.
-      {"你输入的证件号不存在，请您重新输入！您的密码不正确，请您重新输入！",
+      {"你输入的证件号不存在，请您重新输入！您的密码不正确，请您重新输入！", kNone,
        "您的密码不正确，请您重新输入！", "用户名/密码错误："},
-      // No answer at all is no login.
-      {"", "无法连接教务处系统，请检查网络后重试。", "网络错误："},
+      // No answer at all is no login; a certificate that fails says so.
+      {"", kNoAnswer, "无法连接教务处系统，请检查网络后重试。", "网络错误："},
+      {"", kTimeOut, "无法连接教务处系统，请检查网络后重试。", "网络错误："},
+      {"", kNone, "无法连接教务处系统，请检查网络后重试。", "网络错误："},
+      {"", kCertificate, "无法验证教务处系统的证书，连接已取消。", "网络错误："},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.answer + " / " + c.message);
     FreshRun run;
     FakeShell& fresh = run.shell;
     run.server.loginAnswer = c.answer;
+    run.server.failure = c.why;
     LogInOn(fresh, "2014000001", "secret");
     ASSERT_EQ(fresh.Messages().size(), 1u);
     EXPECT_EQ(fresh.Messages()[0].text, c.message);
@@ -214,20 +225,34 @@ TEST_F(ProgramTest, ReportIsTheSummaryParagraphFollowedByTheGradePageByteForByte
 }
 
 TEST_F(ProgramTest, EmptyGradePageStillOpensTheWindowThenSaysSo) {
-  server.pages.clear();
-  bool windowShown = false;
-  shell.OnMessage([&](const FakeShell::Message&) { windowShown = shell.IsVisible(Window::Grade); });
-  LogIn();
-  EXPECT_TRUE(windowShown);
-  EXPECT_TRUE(shell.IsVisible(Window::Grade));
-  EXPECT_EQ(shell.ListRowCount(), 0);
-  EXPECT_TRUE(shell.IsSelectAllTicked());
-  EXPECT_EQ(Label("标签1"), "");
-  EXPECT_EQ(program.ReportText(), "<P><B>   </B></P>");
-  ASSERT_EQ(shell.Messages().size(), 1u);
-  EXPECT_EQ(shell.Messages()[0].text, "未能获取成绩列表，请稍后重试。");
-  EXPECT_EQ(shell.Messages()[0].icon, 16);
-  EXPECT_EQ(shell.Messages()[0].caption, "网络错误：");
+  const struct {
+    web::ExchangeFailure why;
+    Text message;
+  } cases[] = {
+      {web::ExchangeFailure::kNoAnswer, "未能获取成绩列表，请稍后重试。"},
+      {web::ExchangeFailure::kTimeOut, "未能获取成绩列表，请稍后重试。"},
+      {web::ExchangeFailure::kCertificate, "无法验证教务处系统的证书，连接已取消。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    FreshRun run;
+    FakeShell& fresh = run.shell;
+    run.server.failure = c.why;
+    bool windowShown = false;
+    fresh.OnMessage(
+        [&](const FakeShell::Message&) { windowShown = fresh.IsVisible(Window::Grade); });
+    LogInOn(fresh, "2014000001", "secret");
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(fresh.IsVisible(Window::Grade));
+    EXPECT_EQ(fresh.ListRowCount(), 0);
+    EXPECT_TRUE(fresh.IsSelectAllTicked());
+    EXPECT_EQ(fresh.GetText(Window::Grade, "标签1"), "");
+    EXPECT_EQ(run.program.ReportText(), "<P><B>   </B></P>");
+    ASSERT_EQ(fresh.Messages().size(), 1u);
+    EXPECT_EQ(fresh.Messages()[0].text, c.message);
+    EXPECT_EQ(fresh.Messages()[0].icon, 16);
+    EXPECT_EQ(fresh.Messages()[0].caption, "网络错误：");
+  }
 }
 
 // Departure 14: a page that is not empty but holds no course row says so once the window shows.

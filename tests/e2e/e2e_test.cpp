@@ -318,6 +318,74 @@ TEST_P(WineLayout, TheWindowsAreLaidOutForWinesDpi) {
 INSTANTIATE_TEST_SUITE_P(Wine, WineLayout, ::testing::Values(120, 144, 192),
                          [](const auto& info) { return std::to_string(info.param) + "Dpi"; });
 
+// --- https -------------------------------------------------------------------------------------
+
+// The program built for https://localhost:<port>/ against the sample server over https, with a
+// certificate from a CA made for the session that only the program trusts: in a mount namespace
+// of its own, or under Wine in the prefix's root store for the session.
+const SessionPaths kHttpsPaths{.program = CX_E2E_HTTPS_PROGRAM,
+                               .sampleServer = CX_SAMPLE_SERVER,
+                               .clipboardReader = CX_CLIPBOARD_READER,
+                               .port = CX_E2E_HTTPS_PORT,
+                               .certificateMaker = CX_MAKE_TEST_CERTIFICATES,
+                               .caTruster = CX_WITH_TEST_CA};
+SessionPaths WineHttpsPaths() {
+  const fs::path build = kWindowsBuild != nullptr ? kWindowsBuild : "";
+  SessionPaths paths = kWinePaths;
+  paths.program = build / "tests/e2e/chengxi-grades-e2e-https.exe";
+  paths.port = CX_E2E_HTTPS_PORT;
+  paths.certificateMaker = CX_MAKE_TEST_CERTIFICATES;
+  paths.caTruster = build / "tests/web/wininet_trust_test_ca.exe";
+  return paths;
+}
+const SessionPaths kWineHttpsPaths = WineHttpsPaths();
+
+// The Linux build (false) or the Windows build under Wine (true).
+class Https : public EndToEnd, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) SetUpUnderWine();
+    paths_ = GetParam() ? &kWineHttpsPaths : &kHttpsPaths;
+  }
+};
+
+TEST_P(Https, LogsInAndSavesTheReportByteForByte) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  ProgramSession& session = Start(SessionOptions{.https = true});
+  const WindowInfo grade = LogIn(student);
+  Screenshot(&grade, "grade");
+  const fs::path folder = Work() / "reports";
+  fs::create_directories(folder);
+  SaveAndConfirm(grade, folder / "report.html", false);
+  EXPECT_TRUE(SameBytes(ReadFile(folder / "report.html"),
+                        ExpectedReport(student.courses, sample::GradePage(&student))));
+  EXPECT_EQ(session.ServerRequests(), (std::vector<std::string>{kLogin, kGrades}));
+  CloseWithEscape(grade);
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Https, ::testing::Values(false),
+                         [](const auto&) { return std::string("Linux"); });
+INSTANTIATE_TEST_SUITE_P(Wine, Https, ::testing::Values(true),
+                         [](const auto&) { return std::string("Windows"); });
+
+TEST_F(EndToEnd, ACertificateNobodyTrustsIsReportedAndTheLoginWindowStays) {
+  const SampleStudent& student = sample::SampleStudents().front();
+  paths_ = &kHttpsPaths;
+  ProgramSession& session = Start(SessionOptions{.https = true, .programTrustsTestCa = false});
+  const WindowInfo login = session.WaitForLoginWindow();
+  session.TypeLogin(login, student.number, student.password);
+  session.X().Key("Return");
+  const WindowInfo box = session.WaitForBox(kNetworkErrorCaption);
+  Screenshot(nullptr, "certificate");
+  session.ConfirmBox(box);
+  EXPECT_TRUE(session.ServerRequests().empty());  // the login path never left the program
+  const std::vector<WindowInfo> shown = session.X().VisibleWindows(session.Program().Pid());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].id, login.id);
+  session.PressEscape(login);
+  EXPECT_EQ(session.Program().WaitForExit(std::chrono::seconds(10)), 0);
+}
+
 // --- Login window ------------------------------------------------------------------------------
 
 TEST_F(EndToEnd, WrongPasswordIsReportedAndTheRightOneThenLogsIn) {

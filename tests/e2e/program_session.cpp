@@ -65,6 +65,26 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
   if (options.generatedCourses > 0) {
     argv.insert(argv.end(), {"--generated-student", std::to_string(options.generatedCourses)});
   }
+  if (options.https) {
+    const fs::path certificates = work_ / "certificates";
+    const CommandResult made =
+        RunCommand({paths.certificateMaker.string(), certificates.string()}, {});
+    if (made.exitCode != 0) throw HarnessError("no test certificates: " + made.output);
+    argv.insert(argv.end(), {"--tls", (certificates / "good.pem").string(),
+                             (certificates / "server.key").string()});
+    if (wine_ && options.programTrustsTestCa) {
+      caInPrefix_ = WindowsPath(certificates / "ca.der");
+      if (wine_->Run({paths.caTruster.string(), "trust", caInPrefix_}, work_ / "trust.log",
+                     std::chrono::seconds(30)) != 0) {
+        throw HarnessError("the Wine prefix does not trust the test CA: " +
+                           ReadFile(work_ / "trust.log"));
+      }
+    } else {
+      // The machine's bundle with the test CA, which only the program's namespace sees.
+      std::ofstream(certificates / "bundle.pem", std::ios::binary)
+          << ReadFile("/etc/ssl/certs/ca-certificates.crt") << ReadFile(certificates / "ca.pem");
+    }
+  }
   server_ = std::make_unique<ChildProcess>(ChildOptions{argv, {}, work_ / "server.log"});
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (ReadFile(work_ / "server.log").find("serving") == std::string::npos) {
@@ -78,6 +98,13 @@ ProgramSession::ProgramSession(const SessionPaths& paths, const SessionOptions& 
 
 ProgramSession::~ProgramSession() {
   program_.reset();  // before Wine's processes end beneath it
+  if (!caInPrefix_.empty()) {
+    try {
+      wine_->Run({paths_.caTruster.string(), "forget", caInPrefix_}, work_ / "forget.log",
+                 std::chrono::seconds(30));
+    } catch (const HarnessError&) {  // a destructor throws nothing; the CA expires in two days
+    }
+  }
 }
 
 void ProgramSession::StartProgram(const fs::path& executable) {
@@ -90,8 +117,13 @@ void ProgramSession::StartProgram(const fs::path& executable) {
         std::make_unique<ChildProcess>(wine_->Command({program.string()}, work_ / "program.log"));
     return;
   }
+  std::vector<std::string> argv{program.string()};
+  if (options_.https && options_.programTrustsTestCa) {
+    argv.insert(argv.begin(), {"/bin/bash", paths_.caTruster.string(),
+                               (work_ / "certificates" / "bundle.pem").string()});
+  }
   program_ = std::make_unique<ChildProcess>(
-      ChildOptions{{program.string()},
+      ChildOptions{argv,
                    {"DISPLAY=" + display_.Name(), "QT_QPA_PLATFORM=xcb",
                     "XDG_RUNTIME_DIR=" + (work_ / "runtime").string(),
                     // Qt's file dialog keeps its history there; each run starts without one.

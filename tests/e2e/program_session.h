@@ -25,6 +25,11 @@ struct SessionPaths {
   // e2e-window-lister.exe of the same Windows build: the program runs under Wine, in the prefix
   // that WINEPREFIX names. Empty: the program is the Linux build.
   std::filesystem::path windowLister = {};
+  // For https sessions: make_test_certificates, and what makes the program trust the CA it
+  // made: tests/web/with_test_ca.sh for the Linux build, wininet_trust_test_ca.exe of the
+  // Windows build under Wine.
+  std::filesystem::path certificateMaker = {};
+  std::filesystem::path caTruster = {};
 
   bool UnderWine() const { return !windowLister.empty(); }
 };
@@ -35,6 +40,12 @@ struct SessionOptions {
   int generatedCourses = 0;    // the server's --generated-student, when above 0
   bool ignoreFileSizeSignal = false;
   int dpi = 96;  // under Wine: the DPI of the session's Windows programs
+  // The server over https with a certificate for localhost from a CA made for the session,
+  // which the program alone trusts (in a mount namespace of its own, or in the Wine prefix's
+  // root store for the session), unless told not to. The program must be built for
+  // https://localhost:<port>/.
+  bool https = false;
+  bool programTrustsTestCa = true;
 };
 
 class ProgramSession {
@@ -115,6 +126,7 @@ class ProgramSession {
   std::unique_ptr<ChildProcess> program_;
   std::optional<WindowInfo> login_;
   std::optional<WindowInfo> grade_;
+  std::string caInPrefix_;  // the test CA the Wine prefix trusts for this session
 };
 
 // The client sizes of the two windows at 96 DPI.

@@ -204,10 +204,14 @@ TEST(SampleServerExecutable, RefusesBadOptions) {
                                                     {"--fault", "nonsense"},
                                                     {"--generated-student", "0"},
                                                     {"--generated-student", "10000"},
+                                                    {"--tls", "only-a-certificate.pem"},
                                                     {"extra"}}) {
     RunningExecutable server(arguments);
     EXPECT_EQ(server.ExitStatus(), 2);
   }
+  // Files that hold no certificate and key: it does not serve at all.
+  RunningExecutable server({"--port", "0", "--tls", "/nonexistent.pem", "/nonexistent.key"});
+  EXPECT_EQ(server.ExitStatus(), 1);
 }
 
 }  // namespace

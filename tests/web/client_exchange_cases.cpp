@@ -1,14 +1,17 @@
 // The cases every client must pass, against the loopback server of raw_http_server.h: the login
 // cookie on every later page (whatever its expiry says) and on the hop after the redirect that
-// set it, redirects with the Referer kept at home and after a POST, the limits, methods and
-// failures, one kept-alive connection for a session, a connection the server closed opened again,
-// and the end of the program overtaking a stalled request.
+// set it, redirects with the Referer kept at home and after a POST, Location resolved the same
+// way by every client, the limits (a trickling server among them), methods and failures with
+// their reasons, one kept-alive connection for a session, a connection the server closed opened
+// again, answers framed wrong that must not spoil the next one, and the end of the program
+// overtaking a stalled request.
 #include "client_exchange_cases.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 
 #include "raw_http_server.h"
@@ -47,14 +50,24 @@ class ClientExchange : public ::testing::Test {
                  Text* block = nullptr) {
     Text headers;
     Text responseHeaders;
-    Bytes answer = web::HttpExchange(*client_, url, method, "", headers, body, responseHeaders);
+    Bytes answer =
+        web::HttpExchange(*client_, url, method, "", headers, body, responseHeaders, &failure_);
     if (block != nullptr) *block = responseHeaders;
     return answer;
   }
+  // Why the last exchange failed.
+  web::ExchangeFailure Failure() const { return failure_; }
 
   std::unique_ptr<web::HttpClient> client_ = ClientUnderTest();
   int pumps_ = 0;
+  web::ExchangeFailure failure_ = web::ExchangeFailure::kNone;
 };
+
+// The target of a request line: "GET /a?b HTTP/1.1" gives "/a?b".
+std::string TargetOf(const std::string& request) {
+  const size_t start = request.find(' ') + 1;
+  return request.substr(start, request.find(' ', start) - start);
+}
 
 // The session of a student with word grades: login, grade page, the two plan pages.
 const char* const kSession[] = {
@@ -136,6 +149,155 @@ TEST_F(ClientExchange, NoServerGivesTheEmptyBody) {
   EXPECT_EQ(Exchange("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x", "", "", &block),
             Bytes{});
   EXPECT_EQ(block, Text(1024, ' '));
+  EXPECT_EQ(Failure(), web::ExchangeFailure::kNoAnswer);
+}
+
+TEST_F(ClientExchange, ALocationIsResolvedTheWayBrowsersResolveIt) {
+  RawHttpServer six([](const std::string&) { return Ok("landed on ::1"); }, true);
+  std::string here;  // "127.0.0.1:<port>", once the server below listens
+  const struct {
+    std::string from;      // the request that gets the redirect
+    std::string location;  // its Location, "%HERE%" standing for the server's own host:port
+    std::string landing;   // the request the redirect leads to; "" where the exchange fails
+  } cases[] = {
+      {"/login.do", "/main.do#top", "/main.do"},
+      {"/dir/login.do?zjh=1", "?page=2", "/dir/login.do?page=2"},
+      {"/dir/sub/login.do", "../a/./b.do", "/dir/a/b.do"},
+      {"/dir/next.do", "main.do?x=1", "/dir/main.do?x=1"},
+      {"/full", "http://%HERE%/p/../q", "/q"},
+      {"/noscheme", "//%HERE%/r?s=t", "/r?s=t"},
+      {"/six", "http://[::1]:" + std::to_string(six.Port()) + "/v6", "/v6"},
+      {"/ftp", "ftp://%HERE%/x", ""},
+      {"/about", "about:blank", ""},
+      {"/nohost", "http:///x", ""},
+  };
+  RawHttpServer server([&](const std::string& request) {
+    for (const auto& c : cases) {
+      if (TargetOf(request) == c.from) {
+        std::string location = c.location;
+        const size_t mark = location.find("%HERE%");
+        if (mark != std::string::npos) location.replace(mark, 6, here);
+        return Answer("HTTP/1.1 302 Found", "Location: " + location + "\r\n", "moved");
+      }
+    }
+    return Ok("landed");
+  });
+  here = "127.0.0.1:" + std::to_string(server.Port());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " -> " + c.location);
+    const size_t before = server.Requests().size() + six.Requests().size();
+    const Bytes body = Exchange("http://" + here + c.from);
+    const auto requests = c.from == "/six" ? six.Requests() : server.Requests();
+    if (c.landing.empty()) {
+      EXPECT_EQ(body, Bytes{});
+      EXPECT_EQ(server.Requests().size() + six.Requests().size(), before + 1);
+      continue;
+    }
+    EXPECT_THAT(body.data, StartsWith("landed"));
+    ASSERT_EQ(server.Requests().size() + six.Requests().size(), before + 2);
+    EXPECT_EQ(TargetOf(requests.back()), c.landing);
+  }
+}
+
+TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBehind) {
+  const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n";
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
+  const struct {
+    const char* what;
+    Script first;           // the answer to the first request, its connection left open
+    std::string firstBody;  // what the first exchange gives
+    int pauseMs;            // between the two exchanges
+  } cases[] = {
+      {"a Content-Length too short, the rest in the same write",
+       {Send(head + "first and more")},
+       "first",
+       0},
+      {"204 with body bytes", {Send("HTTP/1.1 204 No Content\r\n\r\nstray bytes")}, "", 0},
+      {"304 with body bytes", {Send("HTTP/1.1 304 Not Modified\r\n\r\nstray bytes")}, "", 0},
+      {"bytes after the chunked end",
+       {Send(chunked + "\r\n5\r\nfirst\r\n0\r\n\r\nstray bytes")},
+       "first",
+       0},
+      {"chunked with a shorter Content-Length",
+       {Send(chunked + "Content-Length: 2\r\n\r\n5\r\nfirst\r\n0\r\n\r\n")},
+       "first",
+       0},
+      {"chunked with a longer Content-Length",
+       {Send(chunked + "Content-Length: 50\r\n\r\n5\r\nfirst\r\n0\r\n\r\n")},
+       "first",
+       0},
+      {"the rest 50 ms after the end, waiting when the next request starts",
+       {Send(head + "first"), Pause(50), Send(" and more")},
+       "first",
+       150},
+      {"the rest 50 ms after the end, the next request already sent",
+       {Send(head + "first"), Pause(50), Send(" and more")},
+       "first",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    client_ = ClientUnderTest();
+    RawHttpServer server([&](const std::string& request) {
+      if (TargetOf(request) == "/first") return c.first;
+      return KeptAnswer("HTTP/1.1 200 OK", "", "second answer");
+    });
+    EXPECT_EQ(Exchange(server.Base() + "first").data, c.firstBody);
+    shim::SleepMs(c.pauseMs);
+    EXPECT_EQ(Exchange(server.Base() + "second").data, "second answer");
+    EXPECT_EQ(Exchange(server.Base() + "third").data, "second answer");
+  }
+}
+
+TEST_F(ClientExchange, ALoginAnswerLongerThanItsContentLengthCostsNotTheGradePage) {
+  // A server that counts the GBK login page's Content-Length in characters, not bytes: the
+  // rest of its bytes follow 50 ms after the announced end, when the grade page is asked for.
+  const std::string page = "<p>欢迎您，同学！</p>";
+  const size_t characters = 14;
+  RawHttpServer server([&](const std::string& request) {
+    if (request.starts_with("GET /loginAction.do")) {
+      return Script{Send("HTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=s1; Path=/\r\n"
+                         "Content-Length: " +
+                         std::to_string(characters) + "\r\n\r\n" + page.substr(0, characters)),
+                    Pause(50), Send(page.substr(characters))};
+    }
+    return KeptAnswer("HTTP/1.1 200 OK", "",
+                      request.find("Cookie: JSESSIONID=s1\r\n") != std::string::npos
+                          ? "<table>grades</table>"
+                          : "login first");
+  });
+  EXPECT_EQ(Exchange(server.Base() + kSession[0]).data, page.substr(0, characters));
+  EXPECT_EQ(Exchange(server.Base() + kSession[1]).data, "<table>grades</table>");
+}
+
+TEST_F(ClientExchange, AServerThatTricklesIsLeftWhenTheExchangesTimeIsUp) {
+  // A byte every 100 ms: never silent for long, never done. The whole time is counted across
+  // the redirect's hop and the body, and ends a wait in the middle too.
+  Script trickle{Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n")};
+  for (int i = 0; i < 40; ++i) {
+    trickle.push_back(Pause(100));
+    trickle.push_back(Send("x"));
+  }
+  const std::map<std::string, Script> scripts{
+      {"/trickle", trickle},
+      {"/redirect",
+       {Pause(400), Send("HTTP/1.1 302 Found\r\nLocation: /trickle\r\nContent-Length: 0\r\n\r\n")}},
+      {"/silent", {Pause(4000), Send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")}},
+  };
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.exchangeTimeoutMs = 700;
+  web::SetExchangeLimits(limits);
+  for (const auto& [path, script] : scripts) {
+    SCOPED_TRACE(path);
+    RawHttpServer server([&](const std::string& request) { return scripts.at(TargetOf(request)); });
+    const long long start = NowMs();
+    Text block;
+    EXPECT_EQ(Exchange(server.Base() + path.substr(1), "", "", &block), Bytes{});
+    EXPECT_EQ(Failure(), web::ExchangeFailure::kTimeOut);
+    EXPECT_EQ(block, Text(1024, ' '));
+    // Bound with slack for a loaded machine; the trickle alone would last 4 s.
+    EXPECT_LT(NowMs() - start, 2500);
+  }
 }
 
 TEST_F(ClientExchange, TheLoginCookieReachesTheGradePageWhateverItsExpirySays) {
@@ -170,9 +332,28 @@ TEST_F(ClientExchange, ASessionRidesOneKeptAliveConnection) {
   for (size_t i = 1; i < 4; ++i) EXPECT_THAT(server.Requests()[i], HasSubstr("JSESSIONID=abc"));
 }
 
-TEST_F(ClientExchange, AConnectionTheServerClosedIsOpenedAgain) {
-  // The first answer keeps the connection; the next request on it finds the server gone (it
-  // closes without a word), so the client opens another connection and asks again.
+TEST_F(ClientExchange, AConnectionTheServerClosedWhileIdleIsOpenedAgainOnce) {
+  // As servers end idle connections: the answer keeps the connection, then the server closes it
+  // before the next request comes (its FIN arrives first).
+  RawHttpServer server([](const std::string& request) {
+    if (TargetOf(request) == "/a") {
+      return Script{Send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\npage a"), Pause(50),
+                    CloseConnection()};
+    }
+    return Ok("page b");
+  });
+  EXPECT_EQ(Exchange(server.Base() + "a").data, "page a");
+  shim::SleepMs(200);
+  EXPECT_EQ(Exchange(server.Base() + "b").data, "page b");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_THAT(requests[1], StartsWith("GET /b HTTP/1.1\r\n"));
+  EXPECT_EQ(server.Connections(), 2);
+}
+
+TEST_F(ClientExchange, AKeptConnectionThatDiesWithoutAnswerCostsNotTheAnswer) {
+  // The server reads the next request on the kept connection and closes without a word; the
+  // client asks again elsewhere (libcurl does so by itself, the exchange once more after it).
   std::atomic<int> served{0};
   RawHttpServer server([&served](const std::string&) {
     switch (++served) {
@@ -186,11 +367,6 @@ TEST_F(ClientExchange, AConnectionTheServerClosedIsOpenedAgain) {
   });
   EXPECT_EQ(Exchange(server.Base() + "a").data, "page a");
   EXPECT_EQ(Exchange(server.Base() + "b").data, "page b");
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_THAT(requests[1], StartsWith("GET /b HTTP/1.1\r\n"));
-  EXPECT_THAT(requests[2], StartsWith("GET /b HTTP/1.1\r\n"));
-  EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST_F(ClientExchange, ACookieSetByARedirectGoesWithTheNextHop) {

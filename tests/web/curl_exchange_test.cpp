@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/curl_http_client.h"
 #include "web/event_pump.h"
@@ -15,12 +14,6 @@
 #include "web/fetch.h"
 #include "web/http_exchange.h"
 #include "web/percent_encode.h"
-
-namespace webtest {
-std::unique_ptr<web::HttpClient> ClientUnderTest() {
-  return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
-}
-}  // namespace webtest
 
 namespace web {
 namespace {
@@ -279,6 +272,23 @@ TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
   const long long waited = webtest::NowMs() - start;
   EXPECT_GE(waited, 250);  // it waited: the connection was not refused
   EXPECT_LT(waited, 2500);
+}
+
+TEST_F(CurlExchange, AnIdleConnectionWithBytesWaitingIsNotUsedAgain) {
+  // Bytes the first answer did not announce arrive after it, before the next request starts:
+  // that request goes out once, on a new connection, never on the spoilt one.
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /first ")) {
+      return Script{webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfirst"),
+                    webtest::Pause(20), webtest::Send(" and more")};
+    }
+    return webtest::KeptAnswer("HTTP/1.1 200 OK", "", "second");
+  });
+  EXPECT_EQ(Get(server.Base() + "first").data, "first");
+  webtest::shim::SleepMs(150);
+  EXPECT_EQ(Get(server.Base() + "second").data, "second");
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Connections(), 2);
 }
 
 TEST_F(CurlExchange, PumpRunsThroughoutASlowAnswer) {

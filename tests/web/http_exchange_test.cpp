@@ -28,8 +28,9 @@ class RecordingClient : public HttpClient {
   // What the client is told to do.
   bool failClient = false, failConnection = false, failRequest = false;
   bool answered = true;
-  std::deque<std::string> chunks;  // delivered one per read; then 0
-  bool failAfterChunks = false;    // -1 instead of the final 0
+  std::deque<std::string> chunks;                    // delivered one per read; then 0
+  bool failAfterChunks = false;                      // -1 instead of the final 0
+  ExchangeFailure failure = ExchangeFailure::kNone;  // what Failure says
   std::optional<Text> rawHeaders = Text("HTTP/1.1 200 OK\r\n\r\n");
 
   // What it saw.
@@ -50,9 +51,14 @@ class RecordingClient : public HttpClient {
     limits = l;
     return failClient ? kNoHandle : 1;
   }
-  HttpHandle Connect(HttpHandle client, const Text& host, int32_t port) override {
-    log.push_back("connect " + std::to_string(client) + " " + host + " " + std::to_string(port));
+  HttpHandle Connect(HttpHandle client, const Text& host, int32_t port, bool secure) override {
+    log.push_back("connect " + std::to_string(client) + " " + host + " " + std::to_string(port) +
+                  (secure ? " https" : ""));
     return failConnection ? kNoHandle : 2;
+  }
+  ExchangeFailure Failure(HttpHandle) override {
+    log.push_back("failure");
+    return failure;
   }
   HttpHandle OpenRequest(HttpHandle connection, const Text& verb, const Text& path,
                          const Text& version) override {
@@ -206,56 +212,77 @@ std::vector<std::string> CallKinds(const RecordingClient& client) {
   return kinds;
 }
 
-TEST(HttpExchange, EachFailureClosesWhatWasOpenedInItsOrder) {
+TEST(HttpExchange, EachFailureClosesWhatWasOpenedInItsOrderAndSaysWhy) {
+  using enum ExchangeFailure;
   const struct {
     const char* what;
     void (*setUp)(RecordingClient&);
     Text method;
     Bytes result;
+    ExchangeFailure why;
     std::vector<std::string> calls;
   } cases[] = {
       {"no client handle",
        [](RecordingClient& c) { c.failClient = true; },
        "",
        kFailureBody,
+       kNoAnswer,
        {"open client"}},
       {"no connection handle",
        [](RecordingClient& c) { c.failConnection = true; },
        "",
        kFailureBody,
+       kNoAnswer,
        {"open client", "connect", "close client"}},
       {"no request handle",
        [](RecordingClient& c) { c.failRequest = true; },
        "",
        kFailureBody,
+       kNoAnswer,
        {"open client", "connect", "open request", "close connection", "close client"}},
       {"another method",
        [](RecordingClient&) {},
        "DELETE",
        kFailureBody,
+       kNoAnswer,
        {"open client", "connect", "open request", "close connection", "close client",
         "close request"}},
+      // The client's reason, asked before the request is closed.
       {"no answer",
-       [](RecordingClient& c) { c.answered = false; },
+       [](RecordingClient& c) {
+         c.answered = false;
+         c.failure = kCertificate;
+       },
        "",
        Bytes{},
-       {"open client", "connect", "open request", "send", "close request", "close connection",
-        "close client"}},
+       kCertificate,
+       {"open client", "connect", "open request", "send", "failure", "close request",
+        "close connection", "close client"}},
       // A body that breaks off is no body: the exchange failed, and its cookies are not taken.
       {"a read fails",
        [](RecordingClient& c) {
          c.chunks = {"part"};
          c.failAfterChunks = true;
          c.rawHeaders = "HTTP/1.1 200 OK\r\nSet-Cookie: a=b\r\n\r\n";
+         c.failure = kTimeOut;
        },
        "",
        Bytes{},
-       {"open client", "connect", "open request", "send", "close request", "close connection",
-        "close client"}},
+       kTimeOut,
+       {"open client", "connect", "open request", "send", "failure", "close request",
+        "close connection", "close client"}},
+      {"a client that gives no reason",
+       [](RecordingClient& c) { c.answered = false; },
+       "",
+       Bytes{},
+       kNoAnswer,
+       {"open client", "connect", "open request", "send", "failure", "close request",
+        "close connection", "close client"}},
       {"an empty body",
        [](RecordingClient&) {},
        "",
        Bytes{},
+       kNone,
        {"open client", "connect", "open request", "send", "raw headers", "close request",
         "close connection", "close client"}},
   };
@@ -263,9 +290,24 @@ TEST(HttpExchange, EachFailureClosesWhatWasOpenedInItsOrder) {
     SCOPED_TRACE(c.what);
     RecordingClient client;
     c.setUp(client);
-    EXPECT_EQ(Exchange(client, "http://jw/p", c.method, "x"), c.result);
+    Text headers;
+    Text responseHeaders;
+    ExchangeFailure why = kTimeOut;
+    EXPECT_EQ(
+        HttpExchange(client, "http://jw/p", c.method, "", headers, "x", responseHeaders, &why),
+        c.result);
+    EXPECT_EQ(why, c.why);
     EXPECT_EQ(CallKinds(client), c.calls);
   }
+}
+
+TEST(HttpExchange, AnHttpsUrlConnectsSecurelyAndItsCookiesAreFiledForHttps) {
+  RecordingClient client;
+  client.rawHeaders = "HTTP/1.1 200 OK\r\nSet-Cookie: JSESSIONID=s; Secure\r\n\r\n";
+  Exchange(client, "https://Jw.Example.EDU/loginAction.do?zjh=1");
+  EXPECT_THAT(client.Calls(),
+              ::testing::IsSupersetOf({"connect 1 jw.example.edu 443 https",
+                                       "cookie https://jw.example.edu [JSESSIONID] [s; Secure]"}));
 }
 
 TEST(HttpExchange, HeaderBlockIsKeptOnlyWhenItFitsWithItsZero) {

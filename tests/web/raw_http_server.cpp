@@ -64,9 +64,9 @@ long long NowMs() {
       .count();
 }
 
-RawHttpServer::RawHttpServer(std::function<Script(const std::string&)> answer)
-    : answer_(std::move(answer)) {
-  listener_ = shim::ListenOnLoopback(&port_, 16);
+RawHttpServer::RawHttpServer(std::function<Script(const std::string&)> answer, bool ipv6)
+    : answer_(std::move(answer)), ipv6_(ipv6) {
+  listener_ = shim::ListenOnLoopback(&port_, 16, ipv6);
   acceptor_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -78,7 +78,7 @@ RawHttpServer::~RawHttpServer() {
 }
 
 std::string RawHttpServer::Base() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+  return (ipv6_ ? "http://[::1]:" : "http://127.0.0.1:") + std::to_string(port_) + "/";
 }
 
 std::vector<std::string> RawHttpServer::Requests() const {

@@ -40,14 +40,16 @@ Script KeptAnswer(const std::string& statusLine, const std::string& headerLines,
 
 class RawHttpServer {
  public:
-  // answer gets each request's raw bytes (header block and body) and says what to do.
-  explicit RawHttpServer(std::function<Script(const std::string& request)> answer);
+  // answer gets each request's raw bytes (header block and body) and says what to do. The
+  // server listens on 127.0.0.1, or on ::1 with ipv6.
+  explicit RawHttpServer(std::function<Script(const std::string& request)> answer,
+                         bool ipv6 = false);
   ~RawHttpServer();
   RawHttpServer(const RawHttpServer&) = delete;
   RawHttpServer& operator=(const RawHttpServer&) = delete;
 
   int Port() const { return port_; }
-  // "http://127.0.0.1:<port>/"
+  // "http://127.0.0.1:<port>/" ("http://[::1]:<port>/" with ipv6)
   std::string Base() const;
   // Every request received so far, in order of arrival.
   std::vector<std::string> Requests() const;
@@ -62,6 +64,7 @@ class RawHttpServer {
   std::function<Script(const std::string&)> answer_;
   shim::Socket listener_ = shim::kNoSocket;
   int port_ = 0;
+  bool ipv6_ = false;
   std::atomic<bool> stopping_{false};
   std::atomic<int> accepted_{0};
   mutable std::mutex mutex_;

@@ -1,6 +1,6 @@
 // The few socket calls the loopback test server makes, so that one server (raw_http_server.cpp)
 // runs over POSIX sockets (socket_shim_posix.cpp) and over Winsock (socket_shim_winsock.cpp).
-// Every socket is bound to the loopback address.
+// Every socket is bound to a loopback address.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,9 @@ namespace webtest::shim {
 using Socket = intptr_t;
 inline constexpr Socket kNoSocket = -1;
 
-// A listening socket on 127.0.0.1 and an ephemeral port (written to *port); throws on failure.
-Socket ListenOnLoopback(int* port, int backlog);
+// A listening socket on 127.0.0.1 (::1 with ipv6) and an ephemeral port (written to *port);
+// throws on failure.
+Socket ListenOnLoopback(int* port, int backlog, bool ipv6 = false);
 // The next connection of a listener; kNoSocket when none could be taken.
 Socket Accept(Socket listener);
 // A connection to 127.0.0.1:port that does not wait for its completion.

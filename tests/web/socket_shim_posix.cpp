@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,28 +19,45 @@ sockaddr_in Loopback(int port) {
   address.sin_port = htons(static_cast<uint16_t>(port));
   return address;
 }
+
+sockaddr_storage Loopback(int port, bool ipv6) {
+  sockaddr_storage storage{};
+  if (ipv6) {
+    auto& address = reinterpret_cast<sockaddr_in6&>(storage);
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    address.sin6_port = htons(static_cast<uint16_t>(port));
+  } else {
+    reinterpret_cast<sockaddr_in&>(storage) = Loopback(port);
+  }
+  return storage;
+}
 }  // namespace
 
-Socket ListenOnLoopback(int* port, int backlog) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
+Socket ListenOnLoopback(int* port, int backlog, bool ipv6) {
+  const int s = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
   if (s < 0) throw std::runtime_error("socket");
   const int yes = 1;
   setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address = Loopback(0);
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(s, backlog) != 0) {
+  sockaddr_storage address = Loopback(0, ipv6);
+  socklen_t length = sizeof address;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(s, backlog) != 0) {
     close(s);
     throw std::runtime_error("bind/listen");
   }
-  socklen_t length = sizeof address;
   getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  *port = ntohs(address.sin_port);
+  *port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                     : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
   return s;
 }
 
 Socket Accept(Socket listener) {
   const int s = accept(static_cast<int>(listener), nullptr, nullptr);
-  return s < 0 ? kNoSocket : s;
+  if (s < 0) return kNoSocket;
+  // Each write leaves at once, as from a real server.
+  const int yes = 1;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  return s;
 }
 
 Socket ConnectWithoutWaiting(int port) {

@@ -31,27 +31,44 @@ sockaddr_in Loopback(int port) {
   return address;
 }
 
+sockaddr_storage Loopback(int port, bool ipv6) {
+  sockaddr_storage storage{};
+  if (ipv6) {
+    auto& address = reinterpret_cast<sockaddr_in6&>(storage);
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    address.sin6_port = htons(static_cast<u_short>(port));
+  } else {
+    reinterpret_cast<sockaddr_in&>(storage) = Loopback(port);
+  }
+  return storage;
+}
+
 }  // namespace
 
-Socket ListenOnLoopback(int* port, int backlog) {
+Socket ListenOnLoopback(int* port, int backlog, bool ipv6) {
   StartWinsock();
-  const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  const SOCKET s = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
   if (s == INVALID_SOCKET) throw std::runtime_error("socket");
-  sockaddr_in address = Loopback(0);
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(s, backlog) != 0) {
+  sockaddr_storage address = Loopback(0, ipv6);
+  int length = sizeof address;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(s, backlog) != 0) {
     closesocket(s);
     throw std::runtime_error("bind/listen");
   }
-  int length = sizeof address;
   getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  *port = ntohs(address.sin_port);
+  *port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                     : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
   return static_cast<Socket>(s);
 }
 
 Socket Accept(Socket listener) {
   const SOCKET s = accept(Native(listener), nullptr, nullptr);
-  return s == INVALID_SOCKET ? kNoSocket : static_cast<Socket>(s);
+  if (s == INVALID_SOCKET) return kNoSocket;
+  // Each write leaves at once, as from a real server.
+  const BOOL yes = TRUE;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes), sizeof yes);
+  return static_cast<Socket>(s);
 }
 
 Socket ConnectWithoutWaiting(int port) {

@@ -41,6 +41,15 @@ const UrlCase kUrlCases[] = {
     {"xhttp://a/b", "a", "a", 80, "/b"},
     // The path keeps every byte: case, GBK, "..".
     {"http://w/成绩/../A b", "w", "w", 80, "/成绩/../A b"},
+    // https: its own default port, the same rules otherwise.
+    {"https://Jw.Example.EDU/loginAction.do?zjh=1", "jw.example.edu", "jw.example.edu", 443,
+     "/loginAction.do?zjh=1"},
+    {"https://localhost:8443/", "localhost", "localhost:8443", 8443, "/"},
+    {"https://host", "host", "host", 443, "/"},
+    // Whichever prefix stands first counts.
+    {"https://a/?next=http://b/", "a", "a", 443, "/?next=http://b/"},
+    {"http://a/?next=https://b/", "a", "a", 80, "/?next=https://b/"},
+    {"HTTPS://Host/x", "https", "https:", 0, "//Host/x"},
 };
 
 TEST(Url, TakesEachUrlApart) {
@@ -50,6 +59,16 @@ TEST(Url, TakesEachUrlApart) {
     EXPECT_EQ(UrlHost(c.url, true), c.hostWithPort);
     EXPECT_EQ(UrlPort(c.url), c.port);
     EXPECT_EQ(UrlPath(c.url), c.path);
+  }
+}
+
+TEST(Url, OnlyALowerCaseHttpsPrefixMakesTheUrlSecure) {
+  for (const char* url : {"https://h/", "https://h:80/", "xhttps://h/", "https://a/?u=http://b"}) {
+    EXPECT_TRUE(UrlIsSecure(url)) << url;
+  }
+  for (const char* url :
+       {"http://h/", "HTTPS://h/", "h/", "", "http://a/?u=https://b", "https:/h"}) {
+    EXPECT_FALSE(UrlIsSecure(url)) << url;
   }
 }
 

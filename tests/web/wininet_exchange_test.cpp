@@ -3,22 +3,18 @@
 // wininet.dll by name. The cases every client shares run from client_exchange_cases.cpp.
 #include "web/wininet_http_client.h"
 
+#include <windows.h>
+#include <wininet.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "client_exchange_cases.h"
 #include "raw_http_server.h"
 #include "web/event_pump.h"
 #include "web/http_exchange.h"
-
-namespace webtest {
-std::unique_ptr<web::HttpClient> ClientUnderTest() {
-  return std::make_unique<web::WinInetHttpClient>([] { web::PumpEvents(); });
-}
-}  // namespace webtest
 
 namespace web {
 namespace {
@@ -123,6 +119,17 @@ TEST_F(WinInetExchange, OtherMethodsSendNothingAndPostSendsItsBody) {
               HasSubstr("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
   EXPECT_EQ(Count(server.Requests()[0], "Content-Length: 7\r\n"), 1);
   EXPECT_TRUE(server.Requests()[0].ends_with("\r\n\r\na=1&b=2"));
+}
+
+TEST_F(WinInetExchange, NoAnswerIsWrittenToTheCache) {
+  RawHttpServer server([](const std::string&) {
+    return Ok("<table>grades</table>", "Cache-Control: max-age=3600\r\n");
+  });
+  const std::string url = server.Base() + "gradeLnAllAction.do?type=ln&oper=sxinfo&lnsxdm=001";
+  EXPECT_EQ(Get(url).data, "<table>grades</table>");
+  DWORD size = 0;
+  EXPECT_FALSE(GetUrlCacheEntryInfoA(url.c_str(), nullptr, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 using WinInetBindingDeathTest = ::testing::Test;

@@ -2,8 +2,10 @@
 // tests. Prints its address and the sample accounts, then serves until it is ended.
 //
 //   chengxi-sample-server [--port N] [--fault NAME] [--generated-student COURSES]
-//                         [--log-requests]
+//                         [--log-requests] [--tls CERT KEY]
 //     --port N      the loopback port (default 8936); 0 picks a free one
+//     --tls CERT KEY  serve https with that certificate chain and key (PEM files; the
+//                   certificate names localhost, the address printed is https://localhost:N/)
 //     --fault NAME  make the grade page go wrong (see --help for the names)
 //     --generated-student COURSES
 //                   also serve an account with that many generated courses (1 to 9999), for
@@ -21,7 +23,7 @@ namespace {
 void PrintUsage(FILE* out) {
   std::fprintf(out,
                "usage: chengxi-sample-server [--port N] [--fault NAME] "
-               "[--generated-student COURSES] [--log-requests]\n  faults:");
+               "[--generated-student COURSES] [--log-requests] [--tls CERT KEY]\n  faults:");
   for (const std::string& name : sample::FaultNames()) std::fprintf(out, " %s", name.c_str());
   std::fprintf(out, "\n");
 }
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (option == "--log-requests") {
       options.logRequests = true;
+    } else if (option == "--tls" && i + 2 < argc) {
+      options.tls = sample::TlsFiles{argv[i + 1], argv[i + 2]};
+      i += 2;
     } else if (option == "--fault" && hasValue && sample::FaultNamed(argv[i + 1])) {
       options.fault = *sample::FaultNamed(argv[++i]);
     } else {
@@ -64,7 +69,8 @@ int main(int argc, char** argv) {
 
   sample::SampleServer server(options);
   if (!server.Bind()) {
-    std::fprintf(stderr, "chengxi-sample-server: cannot listen on 127.0.0.1:%d\n", options.port);
+    std::fprintf(stderr, "chengxi-sample-server: cannot listen on 127.0.0.1:%d%s\n", options.port,
+                 options.tls ? " with that certificate and key" : "");
     return 1;
   }
   std::printf("chengxi-sample-server: serving %s\n", server.Base().c_str());

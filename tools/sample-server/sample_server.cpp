@@ -80,7 +80,8 @@ std::vector<std::string> FaultNames() {
 
 struct SampleServer::Impl {
   SampleServerOptions options;
-  httplib::Server http;
+  std::unique_ptr<httplib::Server> server;  // an SSLServer for --tls
+  httplib::Server* http = nullptr;
   int port = 0;
   httplib::Server other;  // the second port of kRedirectOtherPort
   int otherPort = 0;
@@ -202,27 +203,38 @@ struct SampleServer::Impl {
 
 SampleServer::SampleServer(SampleServerOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  if (options.tls) {
+    impl_->server = std::make_unique<httplib::SSLServer>(options.tls->certificate.c_str(),
+                                                         options.tls->key.c_str());
+  } else {
+    impl_->server = std::make_unique<httplib::Server>();
+  }
+  impl_->http = impl_->server.get();
   if (options.generatedCourses > 0) impl_->generated = GeneratedStudent(options.generatedCourses);
   Impl* impl = impl_.get();
-  impl->http.set_keep_alive_timeout(1);
+  // Each answer leaves at once, as from a real server: with Nagle's algorithm on, an answer
+  // written in two pieces on a kept-alive connection waits for the client's delayed ACK.
+  impl->http->set_tcp_nodelay(true);
+  impl->other.set_tcp_nodelay(true);
+  impl->http->set_keep_alive_timeout(1);
   const auto login = [impl](const httplib::Request& q, httplib::Response& r) { impl->Login(q, r); };
-  impl->http.Get(std::string("/") + kLoginPath, login);
-  impl->http.Post(std::string("/") + kLoginPath, login);
-  impl->http.Get("/gradeLnAllAction.do", [impl](const httplib::Request& q, httplib::Response& r) {
+  impl->http->Get(std::string("/") + kLoginPath, login);
+  impl->http->Post(std::string("/") + kLoginPath, login);
+  impl->http->Get("/gradeLnAllAction.do", [impl](const httplib::Request& q, httplib::Response& r) {
     impl->GradeAction(q, r);
   });
-  impl->http.Get("/lnjhqkAction.do", [impl](const httplib::Request& q, httplib::Response& r) {
+  impl->http->Get("/lnjhqkAction.do", [impl](const httplib::Request& q, httplib::Response& r) {
     impl->PlanAction(q, r);
   });
   if (options.logRequests) {
-    impl->http.set_pre_routing_handler([impl](const httplib::Request& q, httplib::Response&) {
+    impl->http->set_pre_routing_handler([impl](const httplib::Request& q, httplib::Response&) {
       std::lock_guard<std::mutex> lock(impl->mutex);
       std::printf("request %s\n", q.path.c_str());
       std::fflush(stdout);
       return httplib::Server::HandlerResponse::Unhandled;
     });
   }
-  impl->http.set_error_handler([](const httplib::Request&, httplib::Response& r) {
+  impl->http->set_error_handler([](const httplib::Request&, httplib::Response& r) {
     if (r.body.empty()) r.set_content(NotFoundPage(), kHtml);
   });
   impl->other.set_keep_alive_timeout(1);
@@ -241,15 +253,16 @@ SampleServer::~SampleServer() {
 }
 
 bool SampleServer::Bind() {
+  if (!impl_->http->is_valid()) return false;  // a certificate or key that cannot be read
   if (impl_->options.fault == Fault::kRedirectOtherPort) {
     impl_->otherPort = impl_->other.bind_to_any_port("127.0.0.1");
     if (impl_->otherPort <= 0) return false;
   }
   if (impl_->options.port == 0) {
-    impl_->port = impl_->http.bind_to_any_port("127.0.0.1");
+    impl_->port = impl_->http->bind_to_any_port("127.0.0.1");
     impl_->bound = impl_->port > 0;
   } else {
-    impl_->bound = impl_->http.bind_to_port("127.0.0.1", impl_->options.port);
+    impl_->bound = impl_->http->bind_to_port("127.0.0.1", impl_->options.port);
     if (impl_->bound) impl_->port = impl_->options.port;
   }
   return impl_->bound;
@@ -260,27 +273,30 @@ int SampleServer::Port() const {
 }
 
 std::string SampleServer::Base() const {
-  return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
+  // The test certificates name localhost (an address in a certificate is not matched by every
+  // client).
+  const char* server = impl_->options.tls ? "https://localhost:" : "http://127.0.0.1:";
+  return server + std::to_string(impl_->port) + "/";
 }
 
 bool SampleServer::Serve() {
   if (!impl_->bound) return false;
-  if (impl_->otherPort == 0) return impl_->http.listen_after_bind();
+  if (impl_->otherPort == 0) return impl_->http->listen_after_bind();
   std::thread other([this] { impl_->other.listen_after_bind(); });
   for (int i = 0; i < 5000 && !impl_->other.is_running(); ++i) usleep(1000);
-  const bool served = impl_->http.listen_after_bind();
+  const bool served = impl_->http->listen_after_bind();
   impl_->other.stop();
   other.join();
   return served;
 }
 
 bool SampleServer::IsServing() const {
-  return impl_->http.is_running();
+  return impl_->http->is_running();
 }
 
 void SampleServer::Stop() {
   impl_->stopping = true;
-  impl_->http.stop();
+  impl_->http->stop();
   impl_->other.stop();
 }
 

@@ -34,6 +34,12 @@ enum class Fault {
 std::optional<Fault> FaultNamed(std::string_view name);
 std::vector<std::string> FaultNames();
 
+// A certificate chain and its private key, PEM files, for serving https.
+struct TlsFiles {
+  std::string certificate;
+  std::string key;
+};
+
 struct SampleServerOptions {
   int port = 8936;  // 0: any free port
   Fault fault = Fault::kNone;
@@ -43,6 +49,9 @@ struct SampleServerOptions {
   // Prints "request <path>" (without the query) on stdout as each request arrives, before it is
   // answered, so a test sees a request that is being stalled.
   bool logRequests = false;
+  // https with this certificate (which names localhost) instead of http. The second port of
+  // kRedirectOtherPort stays http, so the redirect leads from https back to http.
+  std::optional<TlsFiles> tls = std::nullopt;
 };
 
 class SampleServer {
@@ -52,11 +61,11 @@ class SampleServer {
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;
 
-  // Binds 127.0.0.1 at the port; false when it cannot be had.
+  // Binds 127.0.0.1 at the port; false when it cannot be had, or the TLS files cannot be read.
   bool Bind();
   // The bound port, after Bind.
   int Port() const;
-  // "http://127.0.0.1:<port>/"
+  // "http://127.0.0.1:<port>/", or "https://localhost:<port>/"
   std::string Base() const;
   // Answers requests until Stop; false when not bound.
   bool Serve();

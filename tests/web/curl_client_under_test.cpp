@@ -1,0 +1,12 @@
+// The client the shared exchange cases run against in the Linux suites: libcurl's.
+#include <memory>
+
+#include "client_exchange_cases.h"
+#include "web/curl_http_client.h"
+#include "web/event_pump.h"
+
+namespace webtest {
+std::unique_ptr<web::HttpClient> ClientUnderTest() {
+  return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
+}
+}  // namespace webtest

@@ -1,0 +1,12 @@
+// The client the shared exchange cases run against in the Windows suites: WinINet's.
+#include <memory>
+
+#include "client_exchange_cases.h"
+#include "web/event_pump.h"
+#include "web/wininet_http_client.h"
+
+namespace webtest {
+std::unique_ptr<web::HttpClient> ClientUnderTest() {
+  return std::make_unique<web::WinInetHttpClient>([] { web::PumpEvents(); });
+}
+}  // namespace webtest
