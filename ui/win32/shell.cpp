@@ -131,14 +131,16 @@ void Win32Shell::AskToClose(Window window) {
 }
 
 void Win32Shell::Unload(Window window) {
-  // The owner takes input again before its modal window goes, so that it becomes the active one.
-  if (const std::optional<Window> owner = ModalOwner(window)) {
-    EnableWindow(WindowHandle(*owner), TRUE);
-  }
+  // The owner takes input again before its modal window goes, so that it becomes the active one
+  // (and is made so, should the system have handed the activation elsewhere meanwhile).
+  const std::optional<Window> owner = ModalOwner(window);
+  HWND ownerWindow = owner ? WindowHandle(*owner) : nullptr;
+  if (ownerWindow != nullptr) EnableWindow(ownerWindow, TRUE);
   const auto found = windows_.find(window);
   const BuiltWindow built = std::move(found->second);
   windows_.erase(found);
   DestroyWindowOf(built);
+  if (ownerWindow != nullptr && IsWindowVisible(ownerWindow)) SetForegroundWindow(ownerWindow);
 }
 
 bool Win32Shell::IsLoaded(Window window) const {
