@@ -296,8 +296,10 @@ ProgramSession::SaveResult ProgramSession::SaveReport(const WindowInfo& grade, c
   x_->Focus(dialog);
   if (!dialogScreenshot.empty()) x_->Screenshot(&dialog, dialogScreenshot);
 
-  // The name field has the focus, its proposed name selected.
+  // The name field has the focus, its proposed name selected. What an earlier copy left on the
+  // clipboard must not pass for the name while the dialog has not yet handled Ctrl+C.
   SaveResult result;
+  x_->ClearClipboard();
   x_->Key("ctrl+a");
   x_->Key("ctrl+c");
   const auto deadline = Clock::now() + std::chrono::seconds(10);
