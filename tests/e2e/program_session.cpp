@@ -213,6 +213,13 @@ WindowInfo ProgramSession::OpenScales(const WindowInfo& grade) {
   return *scales_;
 }
 
+WindowInfo ProgramSession::OpenScalesAgainBySpace() {
+  x_->Key("space");
+  scales_ = WaitForForm(kScalesTitle, kScalesWidth, kScalesHeight, "scales window by Space",
+                        std::chrono::seconds(20));
+  return *scales_;
+}
+
 void ProgramSession::ClickCopy(const WindowInfo& scales) {
   x_->Focus(scales);
   Click(scales, kCopyButtonX, kCopyButtonY);
