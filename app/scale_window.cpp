@@ -1,10 +1,9 @@
 // The 绩点换算 window: the averages on every scale, over the courses of the six labels and over
 // the rows ticked as it opens, and its buttons.
-#include <iterator>
-
 #include "app/program.h"
 #include "app/program_texts.h"
 #include "export/spreadsheet_text.h"
+#include "ui/forms.h"
 
 namespace app {
 
@@ -28,7 +27,11 @@ void Program::ScaleWindowCreated() {
 }
 
 void Program::CopyScaleTable() {
-  std::vector<report::TableRow> table{{std::begin(kScaleTableHeader), std::end(kScaleTableHeader)}};
+  std::vector<report::TableRow> table;
+  report::TableRow& header = table.emplace_back();
+  for (const ui::ColumnForm& column : ui::FindControl(ui::Window::Scale, ui::kScaleList)->columns) {
+    header.emplace_back(column.title);
+  }
   for (const stats::ScaleRow& row : scaleRows_) table.push_back(CellsOf(row));
   shell_.CopyToClipboard(report::SpreadsheetText(table));
 }

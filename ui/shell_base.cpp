@@ -10,6 +10,18 @@ namespace {
 // The shell the error box of StopWithError reports to (a plain function pointer has no context).
 ShellBase* g_current = nullptr;
 
+// Counts a routine (or menu) as running for as long as it is in scope.
+class RoutineScope {
+ public:
+  explicit RoutineScope(int& depth) : depth_(++depth) {}
+  ~RoutineScope() { --depth_; }
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
 BoxIcon IconOf(int icon) {
   switch (icon) {
     case kIconError:
@@ -110,8 +122,10 @@ void ShellBase::OpenContextMenu(Window window, const text::Text& control, Screen
       menuChoices_.erase(menuChoices_.begin());
     }
   } else {
+    const RoutineScope menu(routineDepth_);
     chosen = ShowMenu(window, captions, at);
   }
+  if (!InRoutine()) RoutinesReturned();
   if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(form->contextMenu.size())) return;
   switch (form->contextMenu[static_cast<size_t>(*chosen)].command) {
     case MenuCommand::Copy:
@@ -191,11 +205,15 @@ void ShellBase::Run() {
 
 void ShellBase::Dispatch(const std::function<void(EventHandler&)>& routine) {
   if (handler_ == nullptr || Ended()) return;
-  try {
-    routine(*handler_);
-  } catch (const ProgramEnded&) {
-    WakeRun();  // Run sees the end and stops
+  {
+    const RoutineScope running(routineDepth_);
+    try {
+      routine(*handler_);
+    } catch (const ProgramEnded&) {
+      WakeRun();  // Run sees the end and stops
+    }
   }
+  if (!InRoutine()) RoutinesReturned();
 }
 
 void ShellBase::EndProgram(int exitCode) {

@@ -135,7 +135,8 @@ class ShellBase : public Shell {
   // Sends the loaded window the close request of its close button (which ends in Close).
   virtual void AskToClose(Window window) = 0;
   // Forgets the window that is closing and destroys it (or, where a routine may still run in
-  // it, hides it until the shell goes); its modal owner takes input again.
+  // it, hides it and destroys it once InRoutine no longer holds); its modal owner takes input
+  // again.
   virtual void Unload(Window window) = 0;
   // A box with one OK button, no owner, modal for the whole program.
   virtual void ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) = 0;
@@ -158,6 +159,12 @@ class ShellBase : public Shell {
 
   // Runs an event routine on behalf of the toolkit; a ProgramEnded thrown by it stops here.
   void Dispatch(const std::function<void(EventHandler&)>& routine);
+  // True while an event routine runs, or a context menu is open: a window closed meanwhile may
+  // still have one running in it, its toolkit code further up the stack.
+  bool InRoutine() const { return routineDepth_ > 0; }
+  // Called once the outermost routine (or menu) has returned, still inside the toolkit's
+  // handling of the event that started it.
+  virtual void RoutinesReturned() {}
   // The window got a close request (close button, Esc, system close): raises WillBeDestroyed and
   // unloads it.
   void Close(Window window);
@@ -193,6 +200,7 @@ class ShellBase : public Shell {
   std::optional<int> endedWith_;
   bool lastWindowClosed_ = false;
   int busyDepth_ = 0;
+  int routineDepth_ = 0;
   bool running_ = false;
 };
 

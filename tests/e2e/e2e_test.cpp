@@ -264,6 +264,10 @@ TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
   ExpectClipboard(ExpectedScaleTable(student.courses, ticked));
   session.PressEscape(scales);
   session.X().WaitUntilGone(session.Program().Pid(), scales.id, "the scales window");
+  // The grade window has the keyboard back at once, on the button that opened the window.
+  const WindowInfo again = session.OpenScalesAgainBySpace();
+  session.PressEscape(again);
+  session.X().WaitUntilGone(session.Program().Pid(), again.id, "the scales window");
   session.ClickFirstRow(grade);
   session.X().Key("ctrl+c");
   ExpectClipboard(ExpectedCourseTable(student.courses, ticked));

@@ -213,6 +213,13 @@ WindowInfo ProgramSession::OpenScales(const WindowInfo& grade) {
   return *scales_;
 }
 
+WindowInfo ProgramSession::OpenScalesAgainBySpace() {
+  x_->Key("space");
+  scales_ = WaitForForm(kScalesTitle, kScalesWidth, kScalesHeight, "scales window by Space",
+                        std::chrono::seconds(20));
+  return *scales_;
+}
+
 void ProgramSession::ClickCopy(const WindowInfo& scales) {
   x_->Focus(scales);
   Click(scales, kCopyButtonX, kCopyButtonY);
@@ -296,8 +303,10 @@ ProgramSession::SaveResult ProgramSession::SaveReport(const WindowInfo& grade, c
   x_->Focus(dialog);
   if (!dialogScreenshot.empty()) x_->Screenshot(&dialog, dialogScreenshot);
 
-  // The name field has the focus, its proposed name selected.
+  // The name field has the focus, its proposed name selected. What an earlier copy left on the
+  // clipboard must not pass for the name while the dialog has not yet handled Ctrl+C.
   SaveResult result;
+  x_->ClearClipboard();
   x_->Key("ctrl+a");
   x_->Key("ctrl+c");
   const auto deadline = Clock::now() + std::chrono::seconds(10);

@@ -79,6 +79,9 @@ class ProgramSession {
   WindowInfo WaitForGradeWindow(std::chrono::milliseconds limit = std::chrono::seconds(20));
   // Clicks 绩点换算 and waits for its window.
   WindowInfo OpenScales(const WindowInfo& grade);
+  // Presses Space where the keyboard focus is, with no click first, and waits for the 绩点换算
+  // window: the focus is still on 绩点换算 once that window has closed.
+  WindowInfo OpenScalesAgainBySpace();
   // Clicks 复制 in the 绩点换算 window.
   void ClickCopy(const WindowInfo& scales);
   // A message box (or dialog) with this caption (GBK), other than the two windows.

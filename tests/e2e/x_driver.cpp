@@ -166,4 +166,12 @@ std::string XDriver::Clipboard() const {
   return result.output;
 }
 
+void XDriver::ClearClipboard() const {
+  const CommandResult result = RunCommand({clipboardReader_.string(), "--clear"},
+                                          {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb"});
+  if (result.exitCode != 0 || !Clipboard().empty()) {
+    throw HarnessError("the clipboard could not be emptied");
+  }
+}
+
 }  // namespace e2e

@@ -60,6 +60,8 @@ class XDriver {
   virtual void Screenshot(const WindowInfo* window, const std::filesystem::path& file) const;
   // The clipboard's text, UTF-8; "" when it holds none.
   std::string Clipboard() const;
+  // Empties the clipboard and makes sure it is empty; throws when it is not.
+  void ClearClipboard() const;
 
  protected:
   std::string Xdotool(const std::vector<std::string>& arguments, const std::string& what) const;

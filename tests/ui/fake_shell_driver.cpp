@@ -32,6 +32,7 @@ class FakeShellDriver : public ShellDriver {
   std::optional<std::u16string> Shown(Window, const text::Text&) override { return std::nullopt; }
   text::Text Clipboard() override { return shell_.Clipboard(); }
   std::optional<std::u16string> ShownClipboard() override { return std::nullopt; }
+  std::optional<int> WindowsAlive() override { return std::nullopt; }
 
   void Click(Window window, const text::Text& control) override {
     if (window == Window::Grade && control == kSelectAllBox) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -330,6 +331,29 @@ TEST_F(ShellTest, RunGoesOnWhenARoutineOpensAWindowAfterTheLastOneClosedDuringIt
   shell.Run();
   EXPECT_FALSE(shell.IsLoaded(Window::Login));
   EXPECT_FALSE(shell.IsLoaded(Window::Grade));  // Run lasted until the grade window closed
+}
+
+// The login window closes while the routine of its button waits for the server, pumping and in
+// the nested loop of a box: the window and the button stay until the routine has returned, then
+// go once the loop has control back.
+TEST_F(ShellTest, AWindowClosedUnderARunningRoutineGoesOnlyAfterTheRoutine) {
+  QPointer<QWidget> login = Load(Window::Login);
+  QPointer<QWidget> button = shell.Control(Window::Login, "按钮1");
+  bool lastedThroughTheRoutine = false;
+  handler.onEvent = [&](const Event& e) {
+    if (e.kind != Event::Clicked) return;
+    QTimer::singleShot(0, [&] { login->close(); });
+    for (int i = 0; i < 20; ++i) shell.PumpEvents();
+    QEventLoop nested;
+    QTimer::singleShot(20, &nested, &QEventLoop::quit);
+    nested.exec();
+    lastedThroughTheRoutine = !login.isNull() && !button.isNull();
+  };
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(shell.IsLoaded(Window::Login));
+  EXPECT_TRUE(lastedThroughTheRoutine);
+  shell.PumpEvents();
+  EXPECT_TRUE(login.isNull());
 }
 
 TEST_F(ShellTest, AMessageBoxClosedWhileEveryWindowIsHiddenDoesNotEndRun) {

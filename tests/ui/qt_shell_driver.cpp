@@ -2,6 +2,7 @@
 // QtTest's mouse and keys, given to the windows as the window system gives them (so that a window
 // under a modal one takes none of them).
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -85,6 +86,14 @@ class QtShellDriver : public ShellBaseDriver {
   text::Text Clipboard() override { return QStringToGbk(QGuiApplication::clipboard()->text()); }
   std::optional<std::u16string> ShownClipboard() override {
     return QGuiApplication::clipboard()->text().toStdU16String();
+  }
+
+  std::optional<int> WindowsAlive() override {
+    int alive = 0;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<const ShellWindow*>(top) != nullptr) ++alive;
+    }
+    return alive;
   }
 
   void Click(Window window, const text::Text& control) override {

@@ -284,6 +284,31 @@ const ShellCase kShellCases[] = {
        EXPECT_FALSE(shell.Ending());
      }},
 
+    {"AClosedWindowGoesOnceTheLoopHasControlBack",
+     [](ShellDriver& driver, EventLog&) {
+       Shell& shell = driver.Subject();
+       LoadBoth(driver);
+       // By Esc, by its close button, by the program: opened anew each time, none stays.
+       for (int round = 0; round < 3; ++round) {
+         shell.LoadWindow(Window::Scale);
+         driver.PressKey(Window::Scale, "按钮1", 27);
+         shell.LoadWindow(Window::Scale);
+         driver.Close(Window::Scale);
+         shell.LoadWindow(Window::Scale);
+         shell.CloseWindow(Window::Scale);
+         shell.PumpEvents();
+         if (const auto alive = driver.WindowsAlive()) {
+           EXPECT_EQ(*alive, 2) << "round " << round;
+         }
+       }
+       driver.Close(Window::Login);
+       shell.PumpEvents();
+       if (const auto alive = driver.WindowsAlive()) {
+         EXPECT_EQ(*alive, 1);
+       }
+       EXPECT_TRUE(shell.IsVisible(Window::Grade));
+     }},
+
     {"FillListMakesTheRowsOfAnyList",
      [](ShellDriver& driver, EventLog& log) {
        Shell& shell = driver.Subject();

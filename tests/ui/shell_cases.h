@@ -49,6 +49,9 @@ class ShellDriver {
   // shell, which has no system's clipboard).
   virtual text::Text Clipboard() = 0;
   virtual std::optional<std::u16string> ShownClipboard() = 0;
+  // How many of the shell's windows exist in the toolkit, shown or hidden (nothing for the
+  // in-memory shell, which has no toolkit).
+  virtual std::optional<int> WindowsAlive() = 0;
 
   // The student: clicks a button or the check box, toggles a row's box, presses a key (a Windows
   // virtual key code) with the focus on a control, presses Ctrl+C there, asks to close a window.

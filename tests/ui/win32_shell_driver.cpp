@@ -90,6 +90,24 @@ class Win32ShellDriver : public ShellBaseDriver {
     return std::u16string(wide.begin(), wide.end());
   }
 
+  // The thread's top-level windows that carry the shell as their user data, as the shell's
+  // windows do.
+  std::optional<int> WindowsAlive() override {
+    struct Count {
+      LONG_PTR shell;
+      int alive = 0;
+    } count{reinterpret_cast<LONG_PTR>(&shell_)};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM counted) {
+          auto* c = reinterpret_cast<Count*>(counted);
+          if (GetWindowLongPtrW(hwnd, GWLP_USERDATA) == c->shell) ++c->alive;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.alive;
+  }
+
   void Click(Window window, const text::Text& control) override {
     if (!TakesInput(window)) return;
     SendMessageW(shell_.Control(window, control), BM_CLICK, 0, 0);

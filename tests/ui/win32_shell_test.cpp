@@ -93,10 +93,13 @@ TEST_F(Win32ShellTest, TheWindowsHaveTheirFramesAndTheControlsTheirFontAndStyles
 }
 
 // As a modal dialog: owned by the grade window (in front of it, no taskbar button of its own),
-// which is disabled while it shows and active again once it is closed.
+// which is disabled while it shows and active again once it is closed, with the focus on the
+// button that opened it, so that the keyboard works there at once.
 TEST_F(Win32ShellTest, TheScaleWindowIsOwnedByTheGradeWindowWhichItDisables) {
   shell_.LoadWindow(Window::Grade);
   HWND grade = shell_.WindowHandle(Window::Grade);
+  HWND scaleButton = shell_.Control(Window::Grade, "按钮3");
+  SetFocus(scaleButton);
   shell_.LoadWindow(Window::Scale);
   HWND scale = shell_.WindowHandle(Window::Scale);
   EXPECT_EQ(GetWindow(scale, GW_OWNER), grade);
@@ -108,6 +111,7 @@ TEST_F(Win32ShellTest, TheScaleWindowIsOwnedByTheGradeWindowWhichItDisables) {
   EXPECT_FALSE(shell_.IsLoaded(Window::Scale));
   EXPECT_TRUE(IsWindowEnabled(grade));
   EXPECT_EQ(GetActiveWindow(), grade);
+  EXPECT_EQ(GetFocus(), scaleButton);
 }
 
 TEST_F(Win32ShellTest, KeysInTheEditBoxesAndEscClosing) {

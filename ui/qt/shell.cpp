@@ -25,6 +25,12 @@ int g_argc = 1;
 char g_programName[] = "chengxi-grades";
 char* g_argv[] = {g_programName, nullptr};
 
+// A window modal over another is its child widget: it goes first, or its owner would take it
+// along and leave it to be destroyed twice.
+void DestroyOwned(BuiltWindow& built) {
+  if (built.window && built.window->parentWidget() != nullptr) built.window.reset();
+}
+
 }  // namespace
 
 std::unique_ptr<Shell> MakeShell() {
@@ -48,6 +54,7 @@ QtShell::QtShell() {
   // ("确定", "保存", "取消" …), and the dates, sizes and types they show, whatever the system's
   // language.
   QLocale::setDefault(ProgramLocale());
+  destroyer_ = std::make_unique<QObject>();
   translator_ = std::make_unique<ToolkitTranslator>();
   QCoreApplication::installTranslator(translator_.get());
   // The desktop entry and the icon the package installs (chengxi-grades.desktop, the hicolor
@@ -78,13 +85,8 @@ void QtShell::SetWidestCaptions(Window window, std::vector<ControlCaption> capti
 
 QtShell::~QtShell() {
   EndBusy();
-  // A window modal over another is its child widget: it goes first, or its owner would take it
-  // along and leave it to be destroyed twice.
-  const auto destroyOwned = [](BuiltWindow& built) {
-    if (built.window && built.window->parentWidget() != nullptr) built.window.reset();
-  };
-  for (auto& [window, built] : windows_) destroyOwned(built);
-  for (BuiltWindow& built : closedWindows_) destroyOwned(built);
+  for (auto& [window, built] : windows_) DestroyOwned(built);
+  for (BuiltWindow& built : closedWindows_) DestroyOwned(built);
   windows_.clear();
   closedWindows_.clear();
   QCoreApplication::removeTranslator(translator_.get());
@@ -193,6 +195,25 @@ void QtShell::Unload(Window window) {
   const auto found = windows_.find(window);
   closedWindows_.push_back(std::move(found->second));
   windows_.erase(found);
+  DestroyClosedWindowsSoon();
+}
+
+void QtShell::RoutinesReturned() {
+  DestroyClosedWindowsSoon();
+}
+
+void QtShell::DestroyClosedWindowsSoon() {
+  if (closedWindows_.empty()) return;
+  // Posted: it runs from a loop, after the event being handled now has returned. A routine that
+  // still runs then (one that pumps) posts it again when it returns (RoutinesReturned).
+  QMetaObject::invokeMethod(
+      destroyer_.get(),
+      [this] {
+        if (InRoutine()) return;
+        for (BuiltWindow& built : closedWindows_) DestroyOwned(built);
+        closedWindows_.clear();
+      },
+      Qt::QueuedConnection);
 }
 
 bool QtShell::IsLoaded(Window window) const {

@@ -66,6 +66,7 @@ class QtShell : public ShellBase {
   bool HandleNextEvents() override;
   void WakeRun() override;
   void ShowWaitCursor(bool shown) override;
+  void RoutinesReturned() override;
 
  private:
   const BuiltWindow* Find(Window window) const;
@@ -73,14 +74,19 @@ class QtShell : public ShellBase {
   void Wire(Window window, BuiltWindow& built);
   // The form name of the window's control that has the focus; "" for none.
   text::Text FocusedControl(Window window) const;
+  // Destroys the closed windows once the loop has control back and no routine runs: until then
+  // one may still be running in a closed window, its toolkit code further up the stack.
+  void DestroyClosedWindowsSoon();
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<ToolkitTranslator> translator_;
   std::map<Window, std::vector<CaptionRoom>> widestCaptions_;
   QFont font_;
   std::map<Window, BuiltWindow> windows_;
-  // Destroyed windows stay allocated until the shell goes: a routine may still be running in one.
+  // Closed windows, hidden, until DestroyClosedWindowsSoon gets to them.
   std::vector<BuiltWindow> closedWindows_;
+  // What the deferred destruction is posted to; goes with the shell, and the posting with it.
+  std::unique_ptr<QObject> destroyer_;
   QEventLoop* runLoop_ = nullptr;
 };
 

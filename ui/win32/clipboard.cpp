@@ -26,10 +26,14 @@ void PutOnClipboard(const text::Text& gbk, HWND owner) {
   const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (memory == nullptr) return;
-  if (void* target = GlobalLock(memory)) {
-    std::memcpy(target, wide.c_str(), bytes);
-    GlobalUnlock(memory);
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    // An unfilled block must not reach the clipboard: what was there stays.
+    GlobalFree(memory);
+    return;
   }
+  std::memcpy(target, wide.c_str(), bytes);
+  GlobalUnlock(memory);
   if (!OpenClipboardOf(owner)) {
     GlobalFree(memory);
     return;

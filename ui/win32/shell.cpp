@@ -116,6 +116,7 @@ void Win32Shell::ShowCentred(Window window) {
   SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   // As a modal dialog does: the window it is modal over takes no input until it closes.
   if (const std::optional<Window> owner = ModalOwner(window)) {
+    RememberFocus();
     EnableWindow(WindowHandle(*owner), FALSE);
   }
   // Keyboard cues as the last input asks: hidden after the mouse, shown after the keyboard.
@@ -192,6 +193,7 @@ std::optional<int> Win32Shell::ShowMenu(Window window, std::span<const text::Tex
 }
 
 void Win32Shell::ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) {
+  RememberFocus();  // the box disables every window of the program
   ShowMessageBox(message, icon, caption);
 }
 
@@ -199,6 +201,7 @@ std::optional<std::filesystem::path> Win32Shell::ShowSaveDialog(const text::Text
   // The dialog's owner is the program's visible window, which it disables while it is open.
   HWND owner = IsVisible(Window::Grade) ? WindowHandle(Window::Grade) : nullptr;
   if (owner == nullptr && IsVisible(Window::Login)) owner = WindowHandle(Window::Login);
+  RememberFocus();
   return AskSaveFile(proposedName, owner);
 }
 
@@ -211,6 +214,25 @@ bool Win32Shell::AskedForCopy(Window window, const MSG& message) {
   const auto name = built->names.find(message.hwnd);
   const text::Text control = name == built->names.end() ? text::Text() : name->second;
   Dispatch([&](EventHandler& h) { h.CopyAsked(window, control); });
+  return true;
+}
+
+void Win32Shell::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus == nullptr) return;
+  for (auto& [window, built] : windows_) {
+    if (IsChild(built.window, focus)) built.focus = focus;
+  }
+}
+
+bool Win32Shell::RestoreFocus(BuiltWindow& built) {
+  HWND focus = built.focus;
+  if (focus == nullptr || !IsWindow(focus) || !IsChild(built.window, focus) ||
+      !IsWindowVisible(focus) || !IsWindowEnabled(focus)) {
+    focus = GetNextDlgTabItem(built.window, nullptr, FALSE);
+  }
+  if (focus == nullptr) return false;
+  SetFocus(focus);
   return true;
 }
 
@@ -260,6 +282,18 @@ LRESULT Win32Shell::OnMessage(Window window, HWND hwnd, UINT message, WPARAM wPa
     case WM_CLOSE:
       Close(window);
       return 0;
+    case WM_ACTIVATE: {
+      // Whatever made it active again: its modal window or a box closing, a click on its frame,
+      // another program giving way. A minimised window keeps no focus.
+      const auto found = windows_.find(window);
+      if (found == windows_.end()) break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        RememberFocus();
+      } else if (HIWORD(wParam) == 0 && RestoreFocus(found->second)) {
+        return 0;
+      }
+      break;
+    }
     case WM_GETDPISCALEDSIZE:
       // Before a move to a monitor of another DPI: the size the window takes there, so that the
       // rectangle WM_DPICHANGED suggests has it.

@@ -72,6 +72,12 @@ class Win32Shell : public ShellBase {
   void Deliver(MSG& message);
   // True when the message was Ctrl+C for a control of the window, which asked for a copy.
   bool AskedForCopy(Window window, const MSG& message);
+  // Each window whose control has the focus remembers it, before something takes it away: a
+  // disabled window loses the focus before it goes inactive.
+  void RememberFocus();
+  // As a dialog does: the window that becomes active gives the focus back to the control that
+  // had it, or to the first one of the tab order. False when it has no control to give it to.
+  bool RestoreFocus(BuiltWindow& built);
 
   std::map<Window, BuiltWindow> windows_;
 };

@@ -31,6 +31,9 @@ struct BuiltWindow {
   HFONT font = nullptr;                    // the GUI font made for that DPI; nullptr: the stock one
   HICON smallIcon = nullptr;  // the program's icons drawn for that DPI; nullptr: the class's
   HICON bigIcon = nullptr;
+  // The control that had the focus when the window last went inactive or was disabled; it has
+  // it again when the window is active again.
+  HWND focus = nullptr;
 };
 
 // Creates the window of the form and its controls, hidden, laid out for the DPI of its monitor;
