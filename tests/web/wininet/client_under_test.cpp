@@ -1,9 +1,9 @@
 // The client the shared exchange cases run against in the Windows suites: WinINet's.
 #include <memory>
 
-#include "client_exchange_cases.h"
+#include "tests/web/client_exchange_cases.h"
 #include "web/event_pump.h"
-#include "web/wininet_http_client.h"
+#include "web/wininet/http_client.h"
 
 namespace webtest {
 std::unique_ptr<web::HttpClient> ClientUnderTest() {

@@ -1,11 +1,11 @@
-#include "web/curl_http_client.h"
 #include "web/event_pump.h"
 #include "web/http_client.h"
+#include "web/wininet/http_client.h"
 
 namespace web {
 
 HttpClient& ProgramHttpClient() {
-  static CurlHttpClient client([] { PumpEvents(); });
+  static WinInetHttpClient client([] { PumpEvents(); });
   return client;
 }
 

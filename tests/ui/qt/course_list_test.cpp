@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "tests/ui/shell_fixture.h"
+#include "tests/ui/qt/shell_fixture.h"
 #include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
 

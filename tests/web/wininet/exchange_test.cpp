@@ -1,7 +1,7 @@
 // The HTTP exchange through the WinINet client against a loopback server in the test process:
 // the exact request bytes, the failures as WinINet meets them, POST, and the binding of
 // wininet.dll by name. The cases every client shares run from client_exchange_cases.cpp.
-#include "web/wininet_http_client.h"
+#include "web/wininet/http_client.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "raw_http_server.h"
+#include "tests/web/raw_http_server.h"
 #include "web/event_pump.h"
 #include "web/http_exchange.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "raw_http_server.h"
-#include "web/curl_http_client.h"
+#include "tests/web/raw_http_server.h"
+#include "web/curl/http_client.h"
 #include "web/event_pump.h"
 #include "web/exchange_limits.h"
 #include "web/fetch.h"

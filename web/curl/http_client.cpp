@@ -1,4 +1,4 @@
-#include "web/curl_http_client.h"
+#include "web/curl/http_client.h"
 
 #include <curl/curl.h>
 #include <sys/socket.h>

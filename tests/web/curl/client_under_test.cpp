@@ -1,8 +1,8 @@
 // The client the shared exchange cases run against in the Linux suites: libcurl's.
 #include <memory>
 
-#include "client_exchange_cases.h"
-#include "web/curl_http_client.h"
+#include "tests/web/client_exchange_cases.h"
+#include "web/curl/http_client.h"
 #include "web/event_pump.h"
 
 namespace webtest {

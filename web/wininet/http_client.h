@@ -17,7 +17,7 @@
 // from the pool by then, so it goes out on another.
 //
 // The calls that wait for the network (the send, the body reads) run on a helper thread of the
-// request while the calling GUI thread handles its window events (wininet_blocking_call.h); the
+// request while the calling GUI thread handles its window events (blocking_call.h); the
 // cookie store is filled on the calling thread. When the program ends or the exchange's time runs
 // out during such a wait, the request fails at once as a broken connection does; the handles the
 // abandoned call holds are closed by the helper when the call returns, never under it.

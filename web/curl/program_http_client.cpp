@@ -1,11 +1,11 @@
+#include "web/curl/http_client.h"
 #include "web/event_pump.h"
 #include "web/http_client.h"
-#include "web/wininet_http_client.h"
 
 namespace web {
 
 HttpClient& ProgramHttpClient() {
-  static WinInetHttpClient client([] { PumpEvents(); });
+  static CurlHttpClient client([] { PumpEvents(); });
   return client;
 }
 

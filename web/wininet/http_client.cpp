@@ -1,4 +1,4 @@
-#include "web/wininet_http_client.h"
+#include "web/wininet/http_client.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -15,7 +15,7 @@
 #include "web/cookie_store.h"
 #include "web/exchange_rules.h"
 #include "web/url.h"
-#include "web/wininet_blocking_call.h"
+#include "web/wininet/blocking_call.h"
 
 namespace web {
 
