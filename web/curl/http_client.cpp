@@ -7,17 +7,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "web/cookie_store.h"
+#include "web/client_cookies.h"
 #include "web/event_pump.h"
 #include "web/exchange_rules.h"
-#include "web/url.h"
 
 namespace web {
 
@@ -127,11 +125,6 @@ Text CurlUrl(const UrlParts& hop) {
   return encoded.Url();
 }
 
-// Seconds since the epoch, for the cookies' expiry.
-int64_t NowSeconds() {
-  return static_cast<int64_t>(std::time(nullptr));
-}
-
 }  // namespace
 
 struct CurlHttpClient::State {
@@ -160,7 +153,7 @@ struct CurlHttpClient::State {
 
     Text headers;  // the caller's lines, less those a redirect dropped
     std::optional<Text> body;
-    CookieStore* cookies = nullptr;
+    ClientCookies* cookies = nullptr;
     Phase phase = Phase::kIdle;
     ExchangeFailure failure = ExchangeFailure::kNone;
     int redirects = 0;
@@ -204,7 +197,7 @@ struct CurlHttpClient::State {
 
   std::function<void()> whileWaiting;
   CURLSH* share = nullptr;  // the connections and host-name lookups every request reuses
-  CookieStore cookies;
+  ClientCookies cookies;
   HttpHandle lastHandle = kNoHandle;
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
@@ -221,7 +214,6 @@ struct CurlHttpClient::State {
   }
 
   static bool Arrived(Request& r, int64_t& count, size_t length);
-  static void StoreCookies(Request& r);
   static size_t OnHeader(char* data, size_t size, size_t count, void* user);
   static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static int OnConnected(void* user, char*, char*, int, int);
@@ -241,21 +233,6 @@ bool CurlHttpClient::State::Arrived(Request& r, int64_t& count, size_t length) {
   return count <= r.Limits().maxBodyBytes;
 }
 
-// The client's own handling of an answer: its Set-Cookie lines go into the store for the hop's
-// host and path, redirects' answers included, as soon as the header block is complete.
-void CurlHttpClient::State::StoreCookies(Request& r) {
-  size_t begin = 0;
-  while (begin < r.block.size()) {
-    const size_t end = r.block.find("\r\n", begin);
-    const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
-    begin = end + 2;
-    if (StartsWithNoCase(line, "set-cookie:")) {
-      r.cookies->Store(r.hop.host, r.hop.PathWithoutQuery(), Text(Trim(line.substr(11))),
-                       NowSeconds(), r.hop.secure);
-    }
-  }
-}
-
 size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& r = *static_cast<Request*>(user);
   const size_t length = size * count;
@@ -272,7 +249,9 @@ size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, vo
     r.redirectHop = false;
   } else if (line.empty()) {
     r.block += "\r\n";
-    if (r.status >= 200) StoreCookies(r);
+    // The client's own handling of an answer, redirects' included: its cookies go with the
+    // next hop.
+    if (r.status >= 200) r.cookies->StoreAnswer(r.hop, r.block);
     if (r.status >= 200 && !r.finalBlock) {
       r.redirectHop = IsRedirectStatus(r.status) && !r.location.empty();
       if (!r.redirectHop) r.finalBlock = r.block;
@@ -351,8 +330,7 @@ bool CurlHttpClient::State::StartHop(Request& r, const UrlParts& target, bool ne
   const Text url = CurlUrl(target);
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
-  r.cookieLine =
-      r.cookies->CookieLine(target.host, target.PathWithoutQuery(), NowSeconds(), target.secure);
+  r.cookieLine = r.cookies->LineFor(target);
   curl_easy_setopt(e, CURLOPT_COOKIE, r.cookieLine.empty() ? nullptr : r.cookieLine.c_str());
   const bool plainGet = r.hopVerb.empty() || r.hopVerb == "GET";
   if (r.hopHasBody) {
@@ -611,13 +589,11 @@ void CurlHttpClient::Close(HttpHandle handle) {
 }
 
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
-  const Text host = UrlHost(url, false);
-  if (!IsHostName(host)) return;
-  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(), UrlIsSecure(url));
+  state_->cookies.StoreForUrl(url, name, data);
 }
 
 const CookieStore& CurlHttpClient::Cookies() const {
-  return state_->cookies;
+  return state_->cookies.Store();
 }
 
 }  // namespace web

@@ -6,9 +6,9 @@
 // session ride one kept-alive connection when the server allows it (a connection the server has
 // closed is opened again). Before a hop starts, the kept connections are looked at: one with
 // bytes waiting is shut down, so libcurl opens another instead of reading them as the answer.
-// Redirects are followed hop by hop here, not by libcurl. The cookies live in the client's
-// CookieStore, in memory only: libcurl's own cookie engine is not used, and nothing is read from
-// or written to disk.
+// Redirects are followed hop by hop here, not by libcurl. The cookies live in the client's own
+// store (client_cookies.h), in memory only: libcurl's own cookie engine is not used, and nothing
+// is read from or written to disk.
 #pragma once
 
 #include <functional>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "web/cookie_store.h"
+#include "web/client_cookies.h"
 #include "web/exchange_rules.h"
 #include "web/url.h"
 #include "web/wininet/blocking_call.h"
@@ -29,7 +29,6 @@ struct WinInetFunctions {
   decltype(&::InternetReadFile) internetReadFile = nullptr;
   decltype(&::HttpQueryInfoA) httpQueryInfo = nullptr;
   decltype(&::InternetCloseHandle) internetCloseHandle = nullptr;
-  decltype(&::InternetSetCookieA) internetSetCookie = nullptr;
   decltype(&::InternetSetOptionA) internetSetOption = nullptr;
 };
 
@@ -133,7 +132,6 @@ const WinInetFunctions& BindWinInetFunctions(const char* library) {
   Bind(module, library, "InternetReadFile", functions->internetReadFile);
   Bind(module, library, "HttpQueryInfoA", functions->httpQueryInfo);
   Bind(module, library, "InternetCloseHandle", functions->internetCloseHandle);
-  Bind(module, library, "InternetSetCookieA", functions->internetSetCookie);
   Bind(module, library, "InternetSetOptionA", functions->internetSetOption);
   bound.emplace_back(library, std::move(functions));
   return *bound.back().second;
@@ -171,6 +169,7 @@ struct WinInetHttpClient::State {
 
   std::function<void()> whileWaiting;
   const WinInetFunctions* api = nullptr;
+  ClientCookies cookies;
   HttpHandle lastHandle = kNoHandle;
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
@@ -194,10 +193,12 @@ struct WinInetHttpClient::State {
   }
 
   // The request of a hop to r.target on connection. Its answer comes from the server, never
-  // from WinINet's cache, and goes into no cache either: a grade page stays off the disk.
+  // from WinINet's cache, and goes into no cache either: a grade page stays off the disk. WinINet
+  // neither sends nor keeps a cookie: its store is shared with other programs and writes to
+  // disk, so the hop's Cookie line comes from the client's own store (HopHeaders).
   Handle OpenHop(Request& r, const Handle& connection, const Text& verb) {
-    DWORD flags =
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                  INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES;
     if (r.target.secure) flags |= INTERNET_FLAG_SECURE;
     Handle request = Own(
         Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
@@ -206,6 +207,16 @@ struct WinInetHttpClient::State {
     // The client handle's time-outs again on the request: not every WinINet passes them down.
     if (request) SetTimeOuts(request->Get(), LimitsOf(r));
     return request;
+  }
+
+  // The header lines a hop to target goes out with: the exchange's, and the Cookie line of the
+  // cookies the client holds for it.
+  Text HopHeaders(const Text& headers, const UrlParts& target) const {
+    const Text line = cookies.LineFor(target);
+    if (line.empty()) return headers;
+    Text all = headers;
+    if (!all.empty() && !all.ends_with("\r\n")) all += "\r\n";
+    return all + "Cookie: " + line + "\r\n";
   }
 
   // A connection to r.target's server: the exchange's own when it is that server's.
@@ -378,7 +389,8 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       BOOL sent = FALSE;
       DWORD error = 0;
     };
-    auto send = std::make_shared<Send>(Send{hopHeaders, hopBody, hasBody});
+    auto send =
+        std::make_shared<Send>(Send{state_->HopHeaders(hopHeaders, r.target), hopBody, hasBody});
     const bool mayBeReused = state_->keptServers.contains(ServerKey(r.target));
     const bool waited =
         state_->OffTheGuiThread(r, [send, call = api.httpSendRequest, request = r.internet] {
@@ -410,6 +422,9 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       r.Fail(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error));
       return false;
     }
+    // The client's own handling of an answer, redirects' included: its cookies go with the
+    // next hop.
+    state_->cookies.StoreAnswer(r.target, *head);
     const std::optional<DWORD> status =
         state_->NumberInfo(r.internet->Get(), HTTP_QUERY_STATUS_CODE);
     const std::optional<Text> location =
@@ -529,11 +544,12 @@ void WinInetHttpClient::Close(HttpHandle handle) {
   state_->clients.erase(handle);
 }
 
-void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& cookie) {
-  // WinINet reads a date it cannot parse as the past, which would cost the login.
-  const Text data = WithoutUnreadableExpiry(cookie);
-  state_->Api().internetSetCookie(url.c_str(), name.empty() ? nullptr : name.c_str(),
-                                  data.empty() ? nullptr : data.c_str());
+void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
+  state_->cookies.StoreForUrl(url, name, data);
+}
+
+const CookieStore& WinInetHttpClient::Cookies() const {
+  return state_->cookies.Store();
 }
 
 }  // namespace web

@@ -9,4 +9,8 @@ namespace webtest {
 std::unique_ptr<web::HttpClient> ClientUnderTest() {
   return std::make_unique<web::CurlHttpClient>([] { web::PumpEvents(); });
 }
+
+const web::CookieStore& CookiesOf(web::HttpClient& client) {
+  return dynamic_cast<web::CurlHttpClient&>(client).Cookies();
+}
 }  // namespace webtest
