@@ -1,4 +1,5 @@
-// The HTTP client over libcurl. Each request is one easy handle driven through its own multi
+// The HTTP client over libcurl, which is loaded when the first client is made (library.h), not
+// when the program starts. Each request is one easy handle driven through its own multi
 // handle, so that every wait (connecting, sending, each read) can call back to the program's
 // event pump, and then asks ProgramEnding(): a request the end of the program overtakes is
 // abandoned at once and fails as a broken connection does. One share handle per client object

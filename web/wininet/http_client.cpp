@@ -16,37 +16,15 @@
 #include "web/exchange_rules.h"
 #include "web/url.h"
 #include "web/wininet/blocking_call.h"
+#include "web/wininet/library.h"
 
 namespace web {
 
 using text::Text;
 
-struct WinInetFunctions {
-  decltype(&::InternetOpenA) internetOpen = nullptr;
-  decltype(&::InternetConnectA) internetConnect = nullptr;
-  decltype(&::HttpOpenRequestA) httpOpenRequest = nullptr;
-  decltype(&::HttpSendRequestA) httpSendRequest = nullptr;
-  decltype(&::InternetReadFile) internetReadFile = nullptr;
-  decltype(&::HttpQueryInfoA) httpQueryInfo = nullptr;
-  decltype(&::InternetCloseHandle) internetCloseHandle = nullptr;
-  decltype(&::InternetSetOptionA) internetSetOption = nullptr;
-};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// StopWithError's code for a platform library the program cannot do without.
-constexpr int32_t kMissingLibraryCode = 53;
-
-template <typename Function>
-void Bind(HMODULE module, const char* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  if (function == nullptr) {
-    text::StopWithError(kMissingLibraryCode,
-                        text::JoinTexts("在 ", library, " 中找不到函数 ", name));
-  }
-}
 
 // An open WinINet handle, closed when its last owner lets it go: the client's tables, or a call
 // on a helper thread that the exchange has abandoned (so no handle is closed under a call, nor
@@ -114,29 +92,6 @@ Text ServerKey(const UrlParts& server) {
 
 }  // namespace
 
-const WinInetFunctions& BindWinInetFunctions(const char* library) {
-  static std::vector<std::pair<Text, std::unique_ptr<WinInetFunctions>>> bound;
-  for (const auto& [name, functions] : bound) {
-    if (name == library) return *functions;
-  }
-  const HMODULE module = LoadLibraryA(library);
-  if (module == nullptr) {
-    text::StopWithError(kMissingLibraryCode,
-                        text::JoinTexts("无法载入 ", library, "，找不到函数 InternetOpenA"));
-  }
-  auto functions = std::make_unique<WinInetFunctions>();
-  Bind(module, library, "InternetOpenA", functions->internetOpen);
-  Bind(module, library, "InternetConnectA", functions->internetConnect);
-  Bind(module, library, "HttpOpenRequestA", functions->httpOpenRequest);
-  Bind(module, library, "HttpSendRequestA", functions->httpSendRequest);
-  Bind(module, library, "InternetReadFile", functions->internetReadFile);
-  Bind(module, library, "HttpQueryInfoA", functions->httpQueryInfo);
-  Bind(module, library, "InternetCloseHandle", functions->internetCloseHandle);
-  Bind(module, library, "InternetSetOptionA", functions->internetSetOption);
-  bound.emplace_back(library, std::move(functions));
-  return *bound.back().second;
-}
-
 struct WinInetHttpClient::State {
   struct Client {
     Handle internet;
@@ -179,7 +134,7 @@ struct WinInetHttpClient::State {
   std::set<Text> keptServers;
 
   const WinInetFunctions& Api() {
-    if (api == nullptr) api = &BindWinInetFunctions("wininet.dll");
+    if (api == nullptr) api = &BindWinInetFunctions(kWinInetLibrary);
     return *api;
   }
   HttpHandle NewHandle() { return ++lastHandle; }

@@ -1,5 +1,6 @@
 // The HTTP client over WinINet, the Windows system library. Its functions are looked up by name
-// in wininet.dll at their first use and kept; a missing library or function stops the program.
+// in wininet.dll at their first use and kept (library.h); a missing library or function stops
+// the program.
 // The cookies live in the client's own store (client_cookies.h), in memory only, as in the libcurl
 // client: WinINet's own store, which other programs share and which writes every cookie with an
 // expiry to disk, neither gets nor gives one (INTERNET_FLAG_NO_COOKIES on every request).
@@ -33,14 +34,6 @@
 #include "web/http_client.h"
 
 namespace web {
-
-// The WinINet functions the client calls, as looked up in one library.
-struct WinInetFunctions;
-
-// Looks every function up in library (the program uses "wininet.dll"); a library that cannot be
-// loaded, or one function it lacks, ends the program through text::StopWithError with a message
-// that names the library and the function.
-const WinInetFunctions& BindWinInetFunctions(const char* library);
 
 class WinInetHttpClient final : public HttpClient {
  public:

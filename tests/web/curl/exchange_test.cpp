@@ -1,5 +1,6 @@
 // The exchange through the libcurl client against servers on loopback that record each request
-// byte for byte and answer with exact bytes.
+// byte for byte and answer with exact bytes, and the loading of libcurl by name.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "tests/web/raw_http_server.h"
 #include "web/curl/http_client.h"
+#include "web/curl/library.h"
 #include "web/event_pump.h"
 #include "web/exchange_limits.h"
 #include "web/fetch.h"
@@ -304,6 +306,26 @@ TEST_F(CurlExchange, HostsAndPortsNoServerCanHaveFailBeforeSending) {
     SCOPED_TRACE(url);
     EXPECT_EQ(Get(url), failure);
   }
+}
+
+using CurlLibraryDeathTest = ::testing::Test;
+
+TEST_F(CurlLibraryDeathTest, LoadedWithTheFirstClientAndAMissingOneStopsNamingIt) {
+  // A process of its own (not a fork of this one, where earlier cases made clients): libcurl is
+  // not there until the first client is made, so the program starts without it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool before = dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        const CurlHttpClient client([] {});
+        const bool after = dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        std::_Exit(!before && after ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BindCurlFunctions("libcx-no-such-library.so"), ::testing::ExitedWithCode(255),
+              HasSubstr("libcx-no-such-library.so"));
+  EXPECT_EXIT(BindCurlFunctions("libc.so.6"), ::testing::ExitedWithCode(255),
+              AllOf(HasSubstr("libc.so.6"), HasSubstr("curl_global_init")));
 }
 
 }  // namespace

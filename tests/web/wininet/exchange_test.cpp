@@ -18,6 +18,7 @@
 #include "tests/web/raw_http_server.h"
 #include "web/event_pump.h"
 #include "web/http_exchange.h"
+#include "web/wininet/library.h"
 
 namespace web {
 namespace {
