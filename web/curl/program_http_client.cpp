@@ -9,4 +9,8 @@ HttpClient& ProgramHttpClient() {
   return client;
 }
 
+void PrepareProgramHttpClient() {
+  ProgramHttpClient();
+}
+
 }  // namespace web
