@@ -13,7 +13,11 @@ Program::Program(ui::Shell& shell, ServerFetch fetch, Clock clock)
 }
 
 void Program::Created(ui::Window window) {
-  if (window == ui::Window::Grade) GradeWindowCreated();
+  if (window == ui::Window::Grade) {
+    GradeWindowCreated();
+  } else if (window == ui::Window::Scale) {
+    ScaleWindowCreated();
+  }
 }
 
 void Program::WillBeDestroyed(ui::Window window) {
@@ -21,16 +25,28 @@ void Program::WillBeDestroyed(ui::Window window) {
 }
 
 void Program::Clicked(ui::Window window, const text::Text& control) {
-  if (window == ui::Window::Login) {
-    if (control == ui::kLoginButton) TryLogin();
-    return;
-  }
-  if (control == ui::kSelectAllBox) {
-    SelectAllClicked();
-  } else if (control == ui::kEvaluationButton) {
-    ShowEvaluation();
-  } else if (control == ui::kSaveButton) {
-    SaveReport();
+  switch (window) {
+    case ui::Window::Login:
+      if (control == ui::kLoginButton) TryLogin();
+      break;
+    case ui::Window::Grade:
+      if (control == ui::kSelectAllBox) {
+        SelectAllClicked();
+      } else if (control == ui::kEvaluationButton) {
+        ShowEvaluation();
+      } else if (control == ui::kSaveButton) {
+        SaveReport();
+      } else if (control == ui::kScaleButton) {
+        ShowScales();
+      }
+      break;
+    case ui::Window::Scale:
+      if (control == ui::kScaleCopyButton) {
+        CopyScaleTable();
+      } else if (control == ui::kScaleCloseButton) {
+        CloseScaleWindow();
+      }
+      break;
   }
 }
 
@@ -42,6 +58,15 @@ void Program::KeyDown(ui::Window window, const text::Text& control, int keyCode,
 
 void Program::ListToggled(int /*row*/, int /*state*/) {
   UpdateSelectedTotals();
+}
+
+// Ctrl+C: the course list in the grade window, the table anywhere in the 绩点换算 window.
+void Program::CopyAsked(ui::Window window, const text::Text& control) {
+  if (window == ui::Window::Grade && control == ui::kCourseList) {
+    CopyCourseList();
+  } else if (window == ui::Window::Scale) {
+    CopyScaleTable();
+  }
 }
 
 void Program::ReleaseProgramTexts() {

@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "app/program_texts.h"
+#include "export/spreadsheet_text.h"
 #include "grades/grade_page.h"
 #include "stats/evaluation.h"
 
@@ -107,6 +108,17 @@ void Program::UpdateSelectedTotals() {
   if (const auto captions = stats::UpdateSelectedTotals(totals_, ShownCourses())) {
     ShowResults(*captions);
   }
+}
+
+void Program::CopyCourseList() {
+  std::vector<report::TableRow> table{
+      {std::begin(kCourseTableHeader), std::end(kCourseTableHeader)}};
+  for (const stats::ShownCourse& shown : ShownCourses()) {
+    report::TableRow& row = table.emplace_back();
+    row.emplace_back(shown.ticked ? kTicked : kUnticked);
+    row.insert(row.end(), shown.cells.begin(), shown.cells.end());
+  }
+  shell_.CopyToClipboard(report::SpreadsheetText(table));
 }
 
 void Program::ShowResults(const stats::ResultCaptions& captions) {

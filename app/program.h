@@ -1,4 +1,4 @@
-// The program: its program-wide data and the routines bound to the events of its two windows.
+// The program: its program-wide data and the routines bound to the events of its windows.
 #pragma once
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include "grades/plan_page.h"
 #include "stats/course_entry.h"
 #include "stats/grade_totals.h"
+#include "stats/scale_table.h"
 #include "stats/statistics_display.h"
 #include "text/text.h"
 #include "ui/shell.h"
@@ -47,6 +48,15 @@ class Program : public ui::EventHandler {
   void ShowEvaluation();
   void SaveReport();
   void UpdateSelectedTotals();
+  // The course list, as a spreadsheet takes it, onto the clipboard.
+  void CopyCourseList();
+  // Opens the 绩点换算 window, modal over the grade window.
+  void ShowScales();
+
+  // 绩点换算 window: its table over the rows ticked as it opens, and its buttons.
+  void ScaleWindowCreated();
+  void CopyScaleTable();
+  void CloseScaleWindow();
 
   // The exit routine: releases the report and the plan page.
   void ReleaseProgramTexts();
@@ -61,6 +71,7 @@ class Program : public ui::EventHandler {
   void Clicked(ui::Window window, const text::Text& control) override;
   void KeyDown(ui::Window window, const text::Text& control, int keyCode, int modifiers) override;
   void ListToggled(int row, int state) override;
+  void CopyAsked(ui::Window window, const text::Text& control) override;
 
  private:
   // Appends the course's row to the course list.
@@ -78,6 +89,8 @@ class Program : public ui::EventHandler {
   text::Text reportText_;
   grades::PlanPage plan_;
   stats::GradeTotals totals_;
+  // The table the 绩点换算 window shows, as it was when the window opened.
+  std::vector<stats::ScaleRow> scaleRows_;
   // Set by the grade window's load; the message waits until the window is on screen.
   enum class GradePageNote { None, Missing, Certificate, WithoutCourses };
   GradePageNote gradePageNote_ = GradePageNote::None;

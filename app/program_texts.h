@@ -29,4 +29,12 @@ inline constexpr std::string_view kSaveFailedPrefix = "保存失败：";
 
 inline constexpr int kEnterKey = 13;
 
+// The header lines of the tables copied for a spreadsheet, and how a row's tick reads there.
+inline constexpr std::string_view kCourseTableHeader[] = {"选择", "课程名", "课程属性",
+                                                          "学分", "成绩",   "绩点"};
+inline constexpr std::string_view kTicked = "是";
+inline constexpr std::string_view kUnticked = "否";
+inline constexpr std::string_view kScaleTableHeader[] = {"算法", "必修课程", "全部课程",
+                                                         "选择课程"};
+
 }  // namespace app

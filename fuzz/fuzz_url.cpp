@@ -4,7 +4,7 @@
 // Checked: the path starts with "/" and is "/" or the URL's own end; the host is lower-case
 // (no A-Z starts a character), holds no "/" as a character and, without the port, no ":"; the
 // host without the port opens the host with it, which the lower-cased URL contains; a host
-// without a ":" character has port 80.
+// without a ":" character has the scheme's port (443 after "https://", else 80).
 #include "fuzz/fuzz_support.h"
 #include "web/url.h"
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const int32_t port = web::UrlPort(url);
   if (host == hostAndPort) {
-    FUZZ_CHECK(port == 80, "port " + std::to_string(port) + " of " + fuzz::Shown(url));
+    FUZZ_CHECK(port == (web::UrlIsSecure(url) ? 443 : 80),
+               "port " + std::to_string(port) + " of " + fuzz::Shown(url));
   }
   return 0;
 }

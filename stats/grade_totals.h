@@ -2,15 +2,23 @@
 // which the averages and grade-point averages are computed, and the two selected-course values.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 namespace stats {
 
-// Sums over a set of courses: credits, score x credits and grade point x credits.
+// Sums over a set of courses: credits, score x credits and grade point x credits, the grade point
+// on the university's scale and on each of the other scales (gpa_scales.h).
 struct CourseSums {
   double credits = 0;
   double scoreSum = 0;
-  double pointSum = 0;
+  double pointSum = 0;  // the university's scale
+  // Grade point x credits on each of OtherScales(), in their order.
+  std::vector<double> otherScalePointSums;
 
-  // Adds one course: its credits, its score and its grade point, each product times its credits.
+  CourseSums();
+  // Adds one course: its credits, its score and its grade point, each product times its credits;
+  // the grade points on the other scales are those of the score.
   void Add(double courseCredits, double score, double gradePoint);
 };
 
@@ -18,6 +26,8 @@ struct CourseSums {
 double WeightedAverage(const CourseSums& sums);
 // The credit-weighted grade-point average: pointSum / credits (not a number when credits are 0).
 double WeightedGradePoint(const CourseSums& sums);
+// The same on the other scale of that index (OtherScales()).
+double WeightedScalePoint(const CourseSums& sums, std::size_t scale);
 
 struct GradeTotals {
   double selectedAverage = 0, selectedGradePoint = 0;

@@ -9,19 +9,24 @@ namespace stats {
 using text::Text;
 
 Text ResultText(double value) {
-  if (!std::isfinite(value)) return "无";
+  if (!std::isfinite(value)) return Text(kNoNumber);
   return text::NumberToText(value);
 }
 
-std::optional<ResultCaptions> UpdateSelectedTotals(GradeTotals& totals,
-                                                   std::span<const ShownCourse> rows) {
-  if (rows.empty()) return std::nullopt;
+CourseSums TickedSums(std::span<const ShownCourse> rows) {
   CourseSums ticked;
   for (const ShownCourse& row : rows) {
     if (!row.ticked) continue;
     ticked.Add(text::ToNumber(row.cells[kCreditsColumn]), text::ToNumber(row.cells[kScoreColumn]),
                text::ToNumber(row.cells[kGradePointColumn]));
   }
+  return ticked;
+}
+
+std::optional<ResultCaptions> UpdateSelectedTotals(GradeTotals& totals,
+                                                   std::span<const ShownCourse> rows) {
+  if (rows.empty()) return std::nullopt;
+  const CourseSums ticked = TickedSums(rows);
   // None ticked, or no credits. The credits are a running sum of finite numbers read from the
   // list, which is never a value that is not a number.
   if (text::IsZero(ticked.credits)) return std::nullopt;

@@ -53,6 +53,10 @@ struct ShownCourse {
   bool ticked = false;
 };
 
+// The sums over the ticked rows, from their texts as the list shows them: the credits of column 2,
+// the score of column 3 and the grade point of column 4.
+CourseSums TickedSums(std::span<const ShownCourse> rows);
+
 // Recomputes the selected-course average and grade-point average from the ticked rows, as their
 // texts read, and gives all six captions. With no rows, or ticked credits of zero, nothing
 // changes and nothing is given.
@@ -63,6 +67,9 @@ std::optional<ResultCaptions> UpdateSelectedTotals(GradeTotals& totals,
 // sums, the selected ones as last computed. A quotient that is not a number (no credits to
 // divide by) shows "无".
 ResultCaptions ShowTotals(const GradeTotals& totals);
+
+// What a result that is not a number (no credits to divide by) shows.
+inline constexpr std::string_view kNoNumber = "无";
 
 // The text of a result after its prefix: 13 significant digits, or "无" when it is not a number.
 text::Text ResultText(double value);

@@ -1,18 +1,19 @@
-// The program's windows as their forms describe them, once for every shell: each window's title
-// and outer size, and every control with its kind, form name, parent, place and size, caption,
-// alignment and styles; a list's columns. The Qt, the Win32 and the in-memory shell build their
-// windows from this, each applying what its toolkit supports, and the routines address controls
-// by the form names below.
+// The program's windows as their forms describe them, once for every shell: each window's title,
+// outer size and the window it is modal over, and every control with its kind, form name, parent,
+// place and size, caption, alignment and styles; a list's columns and its context menu. The Qt, the
+// Win32 and the in-memory shell build their windows from this, each applying what its toolkit
+// supports, and the routines address controls by the form names below.
 //
 // Texts are GBK, as every literal of the program. Places and sizes are pixels at 96 DPI.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace ui {
 
-enum class Window { Login, Grade };
+enum class Window { Login, Grade, Scale };
 
 inline constexpr std::string_view kProgramTitle = "澄溪学院成绩计算器";
 
@@ -30,12 +31,18 @@ inline constexpr std::string_view kCourseList = "超级列表框1";
 inline constexpr std::string_view kSelectAllBox = "选择框1";
 inline constexpr std::string_view kEvaluationButton = "按钮1";
 inline constexpr std::string_view kSaveButton = "按钮2";
+inline constexpr std::string_view kScaleButton = "按钮3";
 inline constexpr std::string_view kRequiredAverageLabel = "标签1";
 inline constexpr std::string_view kAllAverageLabel = "标签2";
 inline constexpr std::string_view kSelectedAverageLabel = "标签3";
 inline constexpr std::string_view kRequiredGradePointLabel = "标签4";
 inline constexpr std::string_view kAllGradePointLabel = "标签5";
 inline constexpr std::string_view kSelectedGradePointLabel = "标签6";
+
+// ScaleWindow
+inline constexpr std::string_view kScaleList = "超级列表框1";
+inline constexpr std::string_view kScaleCopyButton = "按钮1";
+inline constexpr std::string_view kScaleCloseButton = "按钮2";
 
 // --- The description ---------------------------------------------------------------------------
 
@@ -62,6 +69,16 @@ struct ColumnForm {
   int width;
 };
 
+// What an item of a context menu asks of the program when the student chooses it.
+enum class MenuCommand {
+  Copy,  // a copy of the control (EventHandler::CopyAsked)
+};
+
+struct MenuItemForm {
+  std::string_view caption;
+  MenuCommand command;
+};
+
 struct ControlForm {
   ControlKind kind;
   std::string_view name;
@@ -73,6 +90,9 @@ struct ControlForm {
   bool password = false;                     // an edit box that shows every character as "*"
   bool rowCheckBoxes = false;                // a list with a check box in front of every row
   std::span<const ColumnForm> columns = {};  // a list's, in order, each left-aligned
+  // A list's context menu, which the right button (beside the rows' check boxes), Shift+F10 and
+  // the menu key open; none when empty.
+  std::span<const MenuItemForm> contextMenu = {};
   // What a screen reader says for a control whose own caption does not say it; "" otherwise.
   std::string_view accessibleName = "";
 };
@@ -84,6 +104,8 @@ struct WindowForm {
   int outerWidth, outerHeight;  // the frame included
   // In creation order, which is also the tab order; a group box before what it holds.
   std::span<const ControlForm> controls;
+  // The window this one is modal over: while this one shows, that one takes no input.
+  std::optional<Window> modalOver = std::nullopt;
 };
 
 // Every window of the program.

@@ -1,7 +1,7 @@
 // The windowing layer as the rest of the program sees it: the windows of ui/forms.h, their
-// controls addressed by form name, the course list, the message box, the save dialog and the end
-// of the program. ui/qt implements it over Qt Widgets, ui/win32 over Win32; tests use an
-// in-memory one.
+// controls addressed by form name, the course list and the other lists, the clipboard, the
+// message box, the save dialog and the end of the program. ui/qt implements it over Qt Widgets,
+// ui/win32 over Win32; tests use an in-memory one.
 //
 // Every text that crosses this interface is GBK (control names included, e.g. "标签1"); only
 // the implementation converts to and from the toolkit's own strings.
@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ class EventHandler {
   // The user toggled a row's check box in the course list (mouse on the box, or Space on the
   // focused row); state is 1 ticked, 0 unticked. Ticks set from code raise nothing.
   virtual void ListToggled(int row, int state) = 0;
+  // The student asked for a copy of a control: Ctrl+C while it has the focus (one that copies by
+  // itself, an edit box, takes it instead), or the copy item of its context menu. control is ""
+  // when no control of the window has the focus.
+  virtual void CopyAsked(Window window, const text::Text& control) = 0;
 };
 
 class Shell {
@@ -73,8 +78,12 @@ class Shell {
 
   // Creates the window and its controls, raises Created, then shows it, centred. A window that is
   // already loaded is not created again: it is restored if minimised, else brought to the front.
+  // A window whose form is modal over another that is loaded shows owned by it, and that one
+  // takes no input until this one closes; LoadWindow returns once it shows, all the same.
   virtual void LoadWindow(Window window) = 0;
   virtual bool IsLoaded(Window window) const = 0;
+  // The same close request as the window's close button: raises WillBeDestroyed and unloads it.
+  virtual void CloseWindow(Window window) = 0;
 
   // A control's text: edit box text, label or group box caption, button or check box caption.
   // The empty control name addresses the window itself (its title).
@@ -97,6 +106,15 @@ class Shell {
   virtual text::Text ListCell(int row, int column) const = 0;
   virtual void ListSetTicked(int row, bool ticked) = 0;  // raises no ListToggled
   virtual bool ListTicked(int row) const = 0;
+
+  // Any list of a loaded window: its rows become these, each row's cells in column order (cells
+  // beyond the list's columns are dropped, missing ones are empty), none of them ticked. Raises
+  // nothing.
+  using ListRow = std::vector<text::Text>;
+  virtual void FillList(Window window, const text::Text& list, std::span<const ListRow> rows) = 0;
+
+  // Puts the text on the clipboard, as Unicode text.
+  virtual void CopyToClipboard(const text::Text& value) = 0;
 
   // A box with one OK button, modal for the whole program; returns when it is closed.
   virtual void ShowMessage(const text::Text& message, int icon, const text::Text& caption) = 0;

@@ -44,6 +44,15 @@ void ShellBase::LoadWindow(Window window) {
   if (IsLoaded(window)) ShowCentred(window);
 }
 
+void ShellBase::CloseWindow(Window window) {
+  if (IsLoaded(window)) AskToClose(window);
+}
+
+std::optional<Window> ShellBase::ModalOwner(Window window) const {
+  const std::optional<Window> owner = FormOf(window).modalOver;
+  return owner && IsLoaded(*owner) ? owner : std::nullopt;
+}
+
 ListOperations* ShellBase::ListOfCourses() const {
   return FindList(Window::Grade, text::Text(kCourseList));
 }
@@ -74,6 +83,41 @@ void ShellBase::ListSetTicked(int row, bool ticked) {
 bool ShellBase::ListTicked(int row) const {
   const ListOperations* list = ListOfCourses();
   return list != nullptr && list->Ticked(row);
+}
+
+void ShellBase::FillList(Window window, const text::Text& list, std::span<const ListRow> rows) {
+  ListOperations* operations = FindList(window, list);
+  if (operations == nullptr) return;
+  operations->RemoveAllRows();
+  for (const ListRow& cells : rows) {
+    const int row = operations->AppendRow(cells.empty() ? text::Text() : cells.front());
+    for (size_t column = 1; column < cells.size(); ++column) {
+      operations->SetCell(row, static_cast<int>(column), cells[column]);
+    }
+  }
+}
+
+void ShellBase::OpenContextMenu(Window window, const text::Text& control, ScreenPoint at) {
+  const ControlForm* form = FindControl(window, control);
+  if (form == nullptr || form->contextMenu.empty()) return;
+  std::vector<text::Text> captions;
+  for (const MenuItemForm& item : form->contextMenu) captions.emplace_back(item.caption);
+  std::optional<int> chosen;
+  if (unattended_) {
+    menus_.push_back(captions);
+    if (!menuChoices_.empty()) {
+      chosen = menuChoices_.front();
+      menuChoices_.erase(menuChoices_.begin());
+    }
+  } else {
+    chosen = ShowMenu(window, captions, at);
+  }
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(form->contextMenu.size())) return;
+  switch (form->contextMenu[static_cast<size_t>(*chosen)].command) {
+    case MenuCommand::Copy:
+      Dispatch([&](EventHandler& h) { h.CopyAsked(window, control); });
+      break;
+  }
 }
 
 void ShellBase::Close(Window window) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -174,6 +175,41 @@ TEST_F(GuiTest, UserToggleRecomputesTheSelectionWhileSelectAllDoesNot) {
   EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
   EXPECT_EQ(Label("标签3"), "选择科目加权平均分：90");
   EXPECT_EQ(Label("标签6"), "选择科目加权学分绩点：3.8");
+}
+
+// 绩点换算 over the grade window, and both copies as a spreadsheet takes them.
+TEST_F(GuiTest, ScaleWindowAndBothCopiesPutUnicodeLinesOnTheClipboard) {
+  LogIn();
+  auto* list = Find<QTreeWidget>(Window::Grade, "超级列表框1");
+  list->setFocus();
+  list->setCurrentItem(list->topLevelItem(1));
+  QTest::keyClick(list, Qt::Key_Space);  // 大学英语 unticked
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromUtf16(u"选择\t课程名\t课程属性\t学分\t成绩\t绩点\r\n"
+                               u"是\t高等数学\t必修\t3\t90\t3.8\r\n"
+                               u"否\t大学英语\t必修\t2\t70\t2.2\r\n"
+                               u"是\t音乐欣赏\t选修\t1\t85\t3.6\r\n"));
+
+  QTest::mouseClick(Find<QPushButton>(Window::Grade, "按钮3"), Qt::LeftButton);
+  QWidget* scales = shell.WindowWidget(Window::Scale);
+  ASSERT_NE(scales, nullptr);
+  EXPECT_TRUE(scales->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), scales);
+  EXPECT_EQ(Find<QTreeWidget>(Window::Scale, "超级列表框1")->topLevelItemCount(), 10);
+  QTest::mouseClick(Find<QPushButton>(Window::Scale, "按钮1"), Qt::LeftButton);
+  const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 12);  // the header, ten rows, and nothing after the last CR LF
+  EXPECT_EQ(lines[0], QString::fromUtf16(u"算法\t必修课程\t全部课程\t选择课程"));
+  EXPECT_EQ(lines[1], QString::fromUtf16(u"加权平均分\t82\t82.5\t88.75"));
+  EXPECT_EQ(lines[2], QString::fromUtf16(u"本校绩点\t3.16\t3.233333333333\t3.75"));
+  EXPECT_EQ(lines[11], QString());
+
+  QTest::keyClick(scales, Qt::Key_Escape);  // closes this window only
+  EXPECT_FALSE(shell.IsLoaded(Window::Scale));
+  EXPECT_TRUE(shell.IsVisible(Window::Grade));
+  EXPECT_EQ(shell.EndedWithCode(), std::nullopt);
+  EXPECT_EQ(exitRoutineRuns, 0);
 }
 
 TEST_F(GuiTest, EvaluationAndSaveAndEscEndTheProgramOnce) {

@@ -341,6 +341,101 @@ TEST_F(ProgramTest, EvaluationIsShownWithTheInformationIconAndTheWindowTitle) {
   EXPECT_EQ(shell.Messages()[0].caption, kTitle);
 }
 
+// --- 绩点换算 and the copies for a spreadsheet -------------------------------------------------
+
+// The table of 高等数学 (3 credits, 90), 大学英语 (2, 70) and 音乐欣赏 (1, 85, 选修) with 大学英语
+// unticked: required over the first two, all over the three, ticked over the first and the third.
+const Text kScaleTableText =
+    "算法\t必修课程\t全部课程\t选择课程\r\n"
+    "加权平均分\t82\t82.5\t88.75\r\n"
+    "本校绩点\t3.16\t3.233333333333\t3.75\r\n"
+    "标准4.0\t3.2\t3.166666666667\t3.75\r\n"
+    "改进4.0(1)\t3.6\t3.666666666667\t4\r\n"
+    "改进4.0(2)/WES\t3.2\t3.333333333333\t4\r\n"
+    "北大4.0\t3.2\t3.283333333333\t3.925\r\n"
+    "北大公式\t3.2125\t3.2734375\t3.75390625\r\n"
+    "加拿大4.3\t3.78\t3.816666666667\t4.225\r\n"
+    "中科大4.3\t3.2\t3.283333333333\t3.925\r\n"
+    "上海交大4.3\t3.48\t3.516666666667\t3.925\r\n";
+
+TEST_F(ProgramTest, ScaleButtonOpensTheTableOverTheTickedRowsModalAndItsButtonsCopyAndClose) {
+  LogIn();
+  shell.ToggleRow(1);
+  shell.Click(Window::Grade, "按钮3");
+  ASSERT_TRUE(shell.IsVisible(Window::Scale));
+  EXPECT_FALSE(shell.TakesInput(Window::Grade));
+  const auto rows = shell.ListRows(Window::Scale, "超级列表框1");
+  ASSERT_EQ(rows.size(), 10u);
+  // The first two rows are the six labels' numbers.
+  const std::pair<const char*, Text> labels[] = {
+      {"标签1", "您的必修加权平均分：" + rows[0].cells[1]},
+      {"标签2", "您的全科加权平均分：" + rows[0].cells[2]},
+      {"标签3", "选择科目加权平均分：" + rows[0].cells[3]},
+      {"标签4", "您的必修加权学分绩点：" + rows[1].cells[1]},
+      {"标签5", "您的全科加权学分绩点：" + rows[1].cells[2]},
+      {"标签6", "选择科目加权学分绩点：" + rows[1].cells[3]},
+  };
+  for (const auto& [label, caption] : labels) EXPECT_EQ(Label(label), caption) << label;
+
+  shell.Click(Window::Scale, "按钮1");
+  EXPECT_EQ(shell.Clipboard(), kScaleTableText);
+  shell.CopyToClipboard("");
+  shell.PressCopyKeys(Window::Scale, "按钮2");  // Ctrl+C anywhere in the window
+  EXPECT_EQ(shell.Clipboard(), kScaleTableText);
+
+  shell.Click(Window::Scale, "按钮2");
+  EXPECT_FALSE(shell.IsLoaded(Window::Scale));
+  EXPECT_TRUE(shell.IsVisible(Window::Grade));
+  EXPECT_TRUE(shell.TakesInput(Window::Grade));
+  EXPECT_FALSE(shell.Ending());
+  EXPECT_TRUE(shell.Messages().empty());
+  EXPECT_EQ(Label("标签3"), "选择科目加权平均分：88.75");
+}
+
+// Select-all changes the ticks but not the labels; the table says what holds when it opens.
+TEST_F(ProgramTest, ScaleWindowTakesTheTicksAsTheyAreWhenItOpens) {
+  LogIn();
+  shell.ClickSelectAll();
+  shell.Click(Window::Grade, "按钮3");
+  for (const auto& row : shell.ListRows(Window::Scale, "超级列表框1")) {
+    EXPECT_EQ(row.cells[3], "无") << row.cells[0];
+  }
+  EXPECT_EQ(Label("标签3"), "选择科目加权平均分：82.5");
+  shell.PressKey(Window::Scale, "超级列表框1", 27);  // Esc closes this window only
+  EXPECT_FALSE(shell.IsLoaded(Window::Scale));
+  EXPECT_TRUE(shell.IsLoaded(Window::Grade));
+
+  shell.ToggleRow(0);
+  shell.Click(Window::Grade, "按钮3");
+  const auto rows = shell.ListRows(Window::Scale, "超级列表框1");
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0].cells[3], "90");
+  EXPECT_EQ(rows[1].cells[3], "3.8");
+  EXPECT_EQ(rows[2].cells, (std::vector<Text>{"标准4.0", "3.2", "3.166666666667", "4"}));
+  EXPECT_EQ(shell.LoadCount(Window::Scale), 2);
+}
+
+TEST_F(ProgramTest, CtrlCAndTheContextMenuCopyTheCourseListAsShown) {
+  LogIn();
+  shell.ToggleRow(1);
+  const Text expected =
+      "选择\t课程名\t课程属性\t学分\t成绩\t绩点\r\n"
+      "是\t高等数学\t必修\t3\t90\t3.8\r\n"
+      "否\t大学英语\t必修\t2\t70\t2.2\r\n"
+      "是\t音乐欣赏\t选修\t1\t85\t3.6\r\n";
+  shell.PressCopyKeys(Window::Grade, "超级列表框1");
+  EXPECT_EQ(shell.Clipboard(), expected);
+  shell.CopyToClipboard("");
+  shell.PresetMenuChoice(0);
+  shell.OpenContextMenu(Window::Grade, "超级列表框1");
+  EXPECT_EQ(shell.Clipboard(), expected);
+  // Ctrl+C elsewhere in the grade window copies nothing.
+  shell.CopyToClipboard("");
+  shell.PressCopyKeys(Window::Grade, "按钮1");
+  EXPECT_EQ(shell.Clipboard(), "");
+  EXPECT_TRUE(shell.Messages().empty());
+}
+
 class SaveReportTest : public ProgramTest {
  protected:
   void SetUp() override {

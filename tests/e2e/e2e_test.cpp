@@ -1,9 +1,10 @@
 // The real executable under a virtual X display, against the sample server on loopback, driven
-// with xdotool as a student drives it: log in, look at the list, tick rows, ask for the
-// evaluation, save the report and compare the file byte for byte with what the sample data say
-// it must hold; then the server's faults, a failing save and the two ways to end the program.
-// The Wine cases (Wine/...) take the same steps with the Windows build's executable under Wine,
-// and run the Win32 layout suite at Wine's DPIs; tools/windows-test.sh runs them.
+// with xdotool as a student drives it: log in, look at the list, tick rows, copy the list and the
+// 绩点换算 table for a spreadsheet, ask for the evaluation, save the report and compare the file
+// byte for byte with what the sample data say it must hold; then the server's faults, a failing
+// save and the two ways to end the program. The Wine cases (Wine/...) take the same steps with the
+// Windows build's executable under Wine, and run the Win32 layout suite at Wine's DPIs;
+// tools/windows-test.sh runs them.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -168,6 +169,16 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"report.html"});
   }
 
+  // The clipboard holds the GBK text's lines. The X clipboard of a Windows program under Wine
+  // has LF where the program put CR LF: there only the lines compare.
+  void ExpectClipboard(const Text& gbk) {
+    std::string expected = Utf8FromGbk(gbk);
+    if (paths_->UnderWine()) {
+      for (size_t at; (at = expected.find("\r\n")) != std::string::npos;) expected.erase(at, 1);
+    }
+    EXPECT_EQ(session_->WaitForClipboard(expected), expected);
+  }
+
   // Esc in the grade window ends the program with exit code 0.
   void CloseWithEscape(const WindowInfo& window) {
     session_->PressEscape(window);
@@ -241,6 +252,21 @@ TEST_P(Students, LogInTickRowsAskForTheEvaluationAndSaveTheReportByteForByte) {
   session.X().Key("Down");
   session.X().Key("space");
   Screenshot(&grade, "two-rows-unticked");
+  std::vector<bool> ticked(student.courses.size(), true);
+  for (size_t row = 0; row < 2 && row < ticked.size(); ++row) ticked[row] = false;
+
+  // The list by its context menu, the 绩点换算 table by its button, the list again by Ctrl+C.
+  session.CopyByContextMenu(grade);
+  ExpectClipboard(ExpectedCourseTable(student.courses, ticked));
+  const WindowInfo scales = session.OpenScales(grade);
+  Screenshot(&scales, "scales");
+  session.ClickCopy(scales);
+  ExpectClipboard(ExpectedScaleTable(student.courses, ticked));
+  session.PressEscape(scales);
+  session.X().WaitUntilGone(session.Program().Pid(), scales.id, "the scales window");
+  session.ClickFirstRow(grade);
+  session.X().Key("ctrl+c");
+  ExpectClipboard(ExpectedCourseTable(student.courses, ticked));
 
   session.ClickEvaluation(grade);
   const WindowInfo evaluation = session.WaitForBox(kTitle);
@@ -310,7 +336,7 @@ TEST_P(WineLayout, TheWindowsAreLaidOutForWinesDpi) {
                         "--gtest_filter=Win32Dpi.*"},
                        "layout-suite.log", std::chrono::seconds(120));
   EXPECT_EQ(code, 0) << log;
-  EXPECT_NE(log.find("login window created at " + std::to_string(dpi) + " DPI"), std::string::npos)
+  EXPECT_NE(log.find("LoginWindow created at " + std::to_string(dpi) + " DPI"), std::string::npos)
       << "Wine ignored the DPI:\n"
       << log;
 }

@@ -21,6 +21,8 @@ constexpr int kPasswordBoxX = 8 + 64 + 112, kPasswordBoxY = 8 + 72 + 16;
 constexpr int kLoginButtonX = 8 + 224 + 32, kLoginButtonY = 8 + 120 + 16;
 constexpr int kEvaluationButtonX = 8 + 192 + 36, kEvaluationButtonY = 202 + 12;
 constexpr int kSaveButtonX = 8 + 296 + 36, kSaveButtonY = 202 + 12;
+constexpr int kScaleButtonX = 8 + 380 + 36, kScaleButtonY = 202 + 12;
+constexpr int kCopyButtonX = 312 + 36, kCopyButtonY = 272 + 12;
 constexpr int kSelectAllX = 8 + 8 + 44, kSelectAllY = 208 + 8;
 // The course name of the list's first row: below the list's frame and header line.
 constexpr int kFirstRowX = 16 + 100, kFirstRowY = 42;
@@ -30,8 +32,11 @@ std::string ReadFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+constexpr const char* kTitle = "澄溪学院成绩计算器";
+constexpr const char* kScalesTitle = "绩点换算";
+
 std::string Title() {
-  return Utf8FromGbk("澄溪学院成绩计算器");
+  return Utf8FromGbk(kTitle);
 }
 
 // Pixels at 96 DPI as a window laid out for its DPI has them.
@@ -171,12 +176,14 @@ void ProgramSession::StopServer() {
 }
 
 bool ProgramSession::IsProgramWindow(const WindowInfo& window) const {
-  return (login_ && window.id == login_->id) || (grade_ && window.id == grade_->id);
+  return (login_ && window.id == login_->id) || (grade_ && window.id == grade_->id) ||
+         (scales_ && window.id == scales_->id);
 }
 
-WindowInfo ProgramSession::WaitForForm(int width, int height, const std::string& awaited,
+WindowInfo ProgramSession::WaitForForm(const std::string& gbkTitle, int width, int height,
+                                       const std::string& awaited,
                                        std::chrono::milliseconds limit) {
-  const std::string title = Title();
+  const std::string title = Utf8FromGbk(gbkTitle);
   return x_->WaitForWindow(
       program_->Pid(),
       [&](const WindowInfo& w) {
@@ -189,13 +196,26 @@ WindowInfo ProgramSession::WaitForForm(int width, int height, const std::string&
 }
 
 WindowInfo ProgramSession::WaitForLoginWindow() {
-  login_ = WaitForForm(kLoginWidth, kLoginHeight, "login window", std::chrono::seconds(20));
+  login_ = WaitForForm(kTitle, kLoginWidth, kLoginHeight, "login window", std::chrono::seconds(20));
   return *login_;
 }
 
 WindowInfo ProgramSession::WaitForGradeWindow(std::chrono::milliseconds limit) {
-  grade_ = WaitForForm(kGradeWidth, kGradeHeight, "grade window", limit);
+  grade_ = WaitForForm(kTitle, kGradeWidth, kGradeHeight, "grade window", limit);
   return *grade_;
+}
+
+WindowInfo ProgramSession::OpenScales(const WindowInfo& grade) {
+  x_->Focus(grade);
+  Click(grade, kScaleButtonX, kScaleButtonY);
+  scales_ = WaitForForm(kScalesTitle, kScalesWidth, kScalesHeight, "scales window",
+                        std::chrono::seconds(20));
+  return *scales_;
+}
+
+void ProgramSession::ClickCopy(const WindowInfo& scales) {
+  x_->Focus(scales);
+  Click(scales, kCopyButtonX, kCopyButtonY);
 }
 
 WindowInfo ProgramSession::WaitForBox(const std::string& gbkCaption) {
@@ -240,6 +260,17 @@ void ProgramSession::ClickNumberBox(const WindowInfo& login) {
 void ProgramSession::ClickFirstRow(const WindowInfo& grade) {
   x_->Focus(grade);
   Click(grade, kFirstRowX, kFirstRowY);
+}
+
+void ProgramSession::CopyByContextMenu(const WindowInfo& grade) {
+  x_->Focus(grade);
+  x_->ClickWith(3, grade, Scaled(kFirstRowX, grade.dpi), Scaled(kFirstRowY, grade.dpi));
+  // The menu is a window of its own: the keys go to it once it shows.
+  const WindowInfo menu = x_->WaitForWindow(
+      program_->Pid(), [&](const WindowInfo& w) { return !IsProgramWindow(w); }, "context menu");
+  x_->Key("Down");
+  x_->Key("Return");
+  x_->WaitUntilGone(program_->Pid(), menu.id, "context menu");
 }
 
 void ProgramSession::ClickSelectAll(const WindowInfo& grade) {
@@ -298,6 +329,16 @@ void ProgramSession::PressEscape(const WindowInfo& window) {
 
 std::string ProgramSession::ProgramLog() const {
   return ReadFile(work_ / "program.log");
+}
+
+std::string ProgramSession::WaitForClipboard(const std::string& expected) const {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  std::string held = x_->Clipboard();
+  while (held != expected && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    held = x_->Clipboard();
+  }
+  return held;
 }
 
 }  // namespace e2e

@@ -77,6 +77,10 @@ class ProgramSession {
 
   WindowInfo WaitForLoginWindow();
   WindowInfo WaitForGradeWindow(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Clicks 绩点换算 and waits for its window.
+  WindowInfo OpenScales(const WindowInfo& grade);
+  // Clicks 复制 in the 绩点换算 window.
+  void ClickCopy(const WindowInfo& scales);
   // A message box (or dialog) with this caption (GBK), other than the two windows.
   WindowInfo WaitForBox(const std::string& gbkCaption);
   // Enter on the box's OK button; waits until it is gone.
@@ -89,6 +93,9 @@ class ProgramSession {
 
   // Clicks the name of the list's first row (which focuses the list without ticking anything).
   void ClickFirstRow(const WindowInfo& grade);
+  // The same with the right button, which opens the list's context menu; chooses its first item
+  // from the keyboard.
+  void CopyByContextMenu(const WindowInfo& grade);
   void ClickSelectAll(const WindowInfo& grade);
   void ClickEvaluation(const WindowInfo& grade);
 
@@ -108,11 +115,14 @@ class ProgramSession {
   // The program's log (stdout and stderr), for a failure's message.
   std::string ProgramLog() const;
 
+  // Polls the clipboard until it holds the text (UTF-8) or 10 s have passed; what it held last.
+  std::string WaitForClipboard(const std::string& expected) const;
+
  private:
   bool IsProgramWindow(const WindowInfo& window) const;
-  // One of the two windows by its title and its client size at 96 DPI.
-  WindowInfo WaitForForm(int width, int height, const std::string& awaited,
-                         std::chrono::milliseconds limit);
+  // One of the program's windows by its title (GBK) and its client size at 96 DPI.
+  WindowInfo WaitForForm(const std::string& gbkTitle, int width, int height,
+                         const std::string& awaited, std::chrono::milliseconds limit);
   void Click(const WindowInfo& window, int x, int y) const;
 
   SessionPaths paths_;
@@ -126,11 +136,13 @@ class ProgramSession {
   std::unique_ptr<ChildProcess> program_;
   std::optional<WindowInfo> login_;
   std::optional<WindowInfo> grade_;
+  std::optional<WindowInfo> scales_;
   std::string caInPrefix_;  // the test CA the Wine prefix trusts for this session
 };
 
-// The client sizes of the two windows at 96 DPI.
+// The client sizes of the windows at 96 DPI.
 inline constexpr int kLoginWidth = 331, kLoginHeight = 196;
 inline constexpr int kGradeWidth = 479, kGradeHeight = 328;
+inline constexpr int kScalesWidth = 479, kScalesHeight = 304;
 
 }  // namespace e2e

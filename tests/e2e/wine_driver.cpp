@@ -81,8 +81,8 @@ void WineDriver::Focus(const WindowInfo& window) const {
   }
 }
 
-void WineDriver::Click(const WindowInfo& window, int x, int y) const {
-  ClickAt(window.x + x, window.y + y, "into \"" + window.name + "\"");
+void WineDriver::ClickWith(int button, const WindowInfo& window, int x, int y) const {
+  ClickAt(window.x + x, window.y + y, "into \"" + window.name + "\"", button);
 }
 
 void WineDriver::Screenshot(const WindowInfo* window, const std::filesystem::path& file) const {

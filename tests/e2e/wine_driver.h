@@ -26,7 +26,7 @@ class WineDriver : public XDriver {
   // A click on the window's title bar, as a student brings a window to the front, and a wait
   // until Wine has made it the foreground window.
   void Focus(const WindowInfo& window) const override;
-  void Click(const WindowInfo& window, int x, int y) const override;
+  void ClickWith(int button, const WindowInfo& window, int x, int y) const override;
   // The window with the frame Wine draws, cut from the screen.
   void Screenshot(const WindowInfo* window, const std::filesystem::path& file) const override;
 

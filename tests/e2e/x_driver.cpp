@@ -125,16 +125,17 @@ void XDriver::Type(const std::string& text) const {
   Xdotool({"type", "--delay", "8", "--", text}, "type " + text);
 }
 
-void XDriver::Click(const WindowInfo& window, int x, int y) const {
+void XDriver::ClickWith(int button, const WindowInfo& window, int x, int y) const {
   // No --sync: it waits for a motion, and there is none when the pointer is already there. The
   // server handles the move before the click all the same.
   Xdotool({"mousemove", "--window", std::to_string(window.id), std::to_string(x), std::to_string(y),
-           "click", "1"},
+           "click", std::to_string(button)},
           "click into \"" + window.name + "\"");
 }
 
-void XDriver::ClickAt(int x, int y, const std::string& what) const {
-  Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, "click " + what);
+void XDriver::ClickAt(int x, int y, const std::string& what, int button) const {
+  Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)},
+          "click " + what);
 }
 
 void XDriver::Screenshot(const WindowInfo* window, const std::filesystem::path& file) const {

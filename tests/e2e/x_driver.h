@@ -52,8 +52,9 @@ class XDriver {
   // xdotool's between the keys' events.
   void Key(const std::string& keys, int delayMs = 20) const;
   void Type(const std::string& text) const;
-  // A left click at a point of the window's client area.
-  virtual void Click(const WindowInfo& window, int x, int y) const;
+  // A click of the mouse button (1 left, 3 right) at a point of the window's client area.
+  virtual void ClickWith(int button, const WindowInfo& window, int x, int y) const;
+  void Click(const WindowInfo& window, int x, int y) const { ClickWith(1, window, x, y); }
 
   // A PNG of the window, or of the whole screen for nullptr.
   virtual void Screenshot(const WindowInfo* window, const std::filesystem::path& file) const;
@@ -62,8 +63,8 @@ class XDriver {
 
  protected:
   std::string Xdotool(const std::vector<std::string>& arguments, const std::string& what) const;
-  // A left click at a point of the screen.
-  void ClickAt(int x, int y, const std::string& what) const;
+  // A click of the button (1 left, 3 right) at a point of the screen.
+  void ClickAt(int x, int y, const std::string& what, int button = 1) const;
   // import's PNG of the X window (root for the screen), cut to the rectangle when one is given.
   void Import(const std::string& window, const std::optional<Rectangle>& crop,
               const std::filesystem::path& file) const;

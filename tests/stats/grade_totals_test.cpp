@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "stats/gpa_scales.h"
+
 namespace stats {
 namespace {
 
@@ -17,6 +19,19 @@ TEST(CourseSums, AddsCreditsAndTheProductsWithTheCredits) {
   EXPECT_EQ(sums.pointSum, 3 * 3.8 + 2 * 2.2);
   EXPECT_EQ(WeightedAverage(sums), 82);
   EXPECT_EQ(WeightedGradePoint(sums), (3 * 3.8 + 2 * 2.2) / 5);
+}
+
+TEST(CourseSums, AddsTheScoresGradePointsOnEveryOtherScale) {
+  CourseSums sums;
+  sums.Add(3, 92, 3.8);
+  sums.Add(2, 84.5, 3.2);
+  ASSERT_EQ(sums.otherScalePointSums.size(), OtherScales().size());
+  for (size_t i = 0; i < OtherScales().size(); ++i) {
+    const GpaScale& scale = OtherScales()[i];
+    EXPECT_EQ(sums.otherScalePointSums[i], ScalePoint(scale, 92) * 3 + ScalePoint(scale, 84.5) * 2)
+        << scale.caption;
+    EXPECT_EQ(WeightedScalePoint(sums, i), sums.otherScalePointSums[i] / 5) << scale.caption;
+  }
 }
 
 TEST(CourseSums, NoCreditsGiveNoNumber) {
@@ -34,6 +49,10 @@ TEST(AllCourses, EachSumIsTheRequiredOnePlusTheOtherOne) {
   EXPECT_EQ(all.pointSum, 3 * 3.8 + 4);
   // Summed first, then divided: (required + other) / (required + other).
   EXPECT_EQ(WeightedGradePoint(all), (3 * 3.8 + 4.0) / (3.0 + 1.0));
+  for (size_t i = 0; i < OtherScales().size(); ++i) {
+    EXPECT_EQ(all.otherScalePointSums[i],
+              totals.required.otherScalePointSums[i] + totals.other.otherScalePointSums[i]);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class ShellBaseDriver : public ShellDriver {
     return messages;
   }
   std::vector<text::Text> ProposedFileNames() override { return Base().ProposedSaveFileNames(); }
+  void PresetMenuChoice(std::optional<int> choice) override { Base().PresetMenuChoice(choice); }
+  std::vector<std::vector<text::Text>> OpenedMenus() override { return Base().OpenedMenus(); }
 
  protected:
   virtual ShellBase& Base() = 0;

@@ -47,20 +47,37 @@ const ExpectedControl kExpectedControls[] = {
     {Window::Grade, "选择框1", "分组框1", {8, 208, 88, 16}, "全选"},
     {Window::Grade, "按钮1", "分组框1", {192, 202, 72, 24}, "查看评价"},
     {Window::Grade, "按钮2", "分组框1", {296, 202, 72, 24}, "保存成绩"},
+    {Window::Grade, "按钮3", "分组框1", {380, 202, 72, 24}, "绩点换算"},
     {Window::Grade, "标签1", "", {8, 232, 224, 32}, ""},
     {Window::Grade, "标签2", "", {8, 264, 224, 32}, ""},
     {Window::Grade, "标签3", "", {8, 296, 224, 32}, ""},
     {Window::Grade, "标签4", "", {240, 232, 224, 32}, ""},
     {Window::Grade, "标签5", "", {240, 264, 224, 32}, ""},
     {Window::Grade, "标签6", "", {240, 296, 224, 32}, ""},
+    {Window::Scale, "超级列表框1", "", {8, 8, 463, 232}, ""},
+    {Window::Scale,
+     "标签1",
+     "",
+     {8, 244, 463, 20},
+     "按各课程成绩换算，等级制成绩按本校换算后的分数计。"},
+    {Window::Scale, "按钮1", "", {312, 272, 72, 24}, "复制"},
+    {Window::Scale, "按钮2", "", {392, 272, 72, 24}, "关闭"},
 };
 
-const std::pair<Text, int> kExpectedColumns[] = {
+const std::pair<Text, int> kExpectedCourseColumns[] = {
     {"         课程名", 190}, {"  课程属性", 80}, {"学分", 50}, {"成绩", 50}, {"绩点", 50}};
+const std::pair<Text, int> kExpectedScaleColumns[] = {
+    {"算法", 150}, {"必修课程", 100}, {"全部课程", 100}, {"选择课程", 100}};
 
 void LoadBoth(ShellDriver& driver) {
   driver.Subject().LoadWindow(Window::Login);
   driver.Subject().LoadWindow(Window::Grade);
+}
+
+// The grade window, and the 绩点换算 window modal over it.
+void LoadScales(ShellDriver& driver) {
+  LoadBoth(driver);
+  driver.Subject().LoadWindow(Window::Scale);
 }
 
 // Three courses, none ticked.
@@ -74,7 +91,7 @@ void ListCourses(Shell& shell) {
 const ShellCase kShellCases[] = {
     {"FormsAreLaidOutAsDescribed",
      [](ShellDriver& driver, EventLog&) {
-       LoadBoth(driver);
+       LoadScales(driver);
        Shell& shell = driver.Subject();
        for (const ExpectedControl& e : kExpectedControls) {
          SCOPED_TRACE(e.name);
@@ -88,13 +105,20 @@ const ShellCase kShellCases[] = {
          EXPECT_EQ(shell.GetText(e.window, e.name), e.caption);
        }
        EXPECT_EQ(driver.Layout(Window::Login, "超级列表框1"), std::nullopt);
-       EXPECT_THAT(driver.Columns(), ::testing::ElementsAreArray(kExpectedColumns));
-       for (const Window window : {Window::Login, Window::Grade}) {
-         EXPECT_EQ(shell.WindowTitle(window), "澄溪学院成绩计算器");
+       EXPECT_THAT(driver.Columns(Window::Grade, "超级列表框1"),
+                   ::testing::ElementsAreArray(kExpectedCourseColumns));
+       EXPECT_THAT(driver.Columns(Window::Scale, "超级列表框1"),
+                   ::testing::ElementsAreArray(kExpectedScaleColumns));
+       const std::pair<Window, std::u16string> titles[] = {{Window::Login, u"澄溪学院成绩计算器"},
+                                                           {Window::Grade, u"澄溪学院成绩计算器"},
+                                                           {Window::Scale, u"绩点换算"}};
+       for (const auto& [window, title] : titles) {
          if (const auto shown = driver.Shown(window, "")) {
-           EXPECT_EQ(*shown, u"澄溪学院成绩计算器");
+           EXPECT_EQ(*shown, title);
          }
        }
+       EXPECT_EQ(shell.WindowTitle(Window::Scale), "绩点换算");
+       EXPECT_EQ(shell.WindowTitle(Window::Grade), "澄溪学院成绩计算器");
        if (const auto shown = driver.Shown(Window::Login, "标签3")) {
          EXPECT_EQ(*shown, u"我们承诺不会上传或保存您的个人信息");
        }
@@ -226,6 +250,126 @@ const ShellCase kShellCases[] = {
        EXPECT_EQ(shell.GetText(Window::Grade, ""), "");
        EXPECT_TRUE(shell.IsLoaded(Window::Login));
        EXPECT_FALSE(shell.Ending()) << "a window is left";
+     }},
+
+    {"AModalWindowTakesTheInputOfItsOwnerUntilItCloses",
+     [](ShellDriver& driver, EventLog& log) {
+       Shell& shell = driver.Subject();
+       LoadBoth(driver);
+       log.events.clear();
+       shell.LoadWindow(Window::Scale);
+       EXPECT_TRUE(shell.IsVisible(Window::Scale));
+       EXPECT_TRUE(shell.IsVisible(Window::Grade));
+       driver.Click(Window::Grade, "按钮1");
+       driver.Click(Window::Grade, "选择框1");
+       driver.Click(Window::Scale, "按钮1");
+       shell.LoadWindow(Window::Scale);  // loaded: brought to the front
+       // Esc closes the modal window only, and its owner takes input again.
+       driver.PressKey(Window::Scale, "按钮1", 27);
+       EXPECT_FALSE(shell.IsLoaded(Window::Scale));
+       EXPECT_TRUE(shell.IsVisible(Window::Grade));
+       driver.Click(Window::Grade, "按钮1");
+       EXPECT_THAT(log.events, ElementsAre("created scale hidden 关闭", "clicked scale 按钮1",
+                                           "destroyed scale", "clicked grade 按钮1"));
+       EXPECT_FALSE(shell.IsSelectAllTicked());
+       // The close request from the program is the close button's.
+       log.events.clear();
+       shell.LoadWindow(Window::Scale);
+       shell.CloseWindow(Window::Scale);
+       shell.CloseWindow(Window::Scale);  // no longer loaded: nothing
+       EXPECT_FALSE(shell.IsLoaded(Window::Scale));
+       driver.Click(Window::Grade, "按钮2");
+       EXPECT_THAT(log.events, ElementsAre("created scale hidden 关闭", "destroyed scale",
+                                           "clicked grade 按钮2"));
+       EXPECT_FALSE(shell.Ending());
+     }},
+
+    {"FillListMakesTheRowsOfAnyList",
+     [](ShellDriver& driver, EventLog& log) {
+       Shell& shell = driver.Subject();
+       const std::vector<Shell::ListRow> table = {
+           {"加权平均分", "90.06", "84.2875", "82.8"},
+           {"本校绩点", "无"},
+           {"标准4.0", "3.55", "2.96875", "2.96", "beyond the columns"},
+       };
+       shell.FillList(Window::Scale, "超级列表框1", table);  // not loaded: nothing
+       LoadScales(driver);
+       log.events.clear();
+       shell.FillList(Window::Scale, "超级列表框1", table);
+       EXPECT_THAT(driver.ListRows(Window::Scale, "超级列表框1"),
+                   ElementsAre(std::vector<Text>{"加权平均分", "90.06", "84.2875", "82.8"},
+                               std::vector<Text>{"本校绩点", "无", "", ""},
+                               std::vector<Text>{"标准4.0", "3.55", "2.96875", "2.96"}));
+       shell.FillList(Window::Scale, "超级列表框1", std::vector<Shell::ListRow>{{"北大4.0"}});
+       EXPECT_THAT(driver.ListRows(Window::Scale, "超级列表框1"),
+                   ElementsAre(std::vector<Text>{"北大4.0", "", "", ""}));
+       // The course list too, its rows unticked; the program's list operations read it.
+       ListCourses(shell);
+       shell.ListSetTicked(0, true);
+       shell.FillList(Window::Grade, "超级列表框1",
+                      std::vector<Shell::ListRow>{{"高等数学", "必修", "3", "92", "3.8"}});
+       EXPECT_EQ(shell.ListRowCount(), 1);
+       EXPECT_EQ(shell.ListCell(0, 4), "3.8");
+       EXPECT_FALSE(shell.ListTicked(0));
+       EXPECT_THAT(driver.ListRows(Window::Scale, "超级列表框1"),
+                   ElementsAre(std::vector<Text>{"北大4.0", "", "", ""}));
+       EXPECT_TRUE(log.events.empty());
+     }},
+
+    {"TheClipboardHoldsTheCopiedTextAsUnicode",
+     [](ShellDriver& driver, EventLog&) {
+       Shell& shell = driver.Subject();
+       LoadBoth(driver);
+       const Text copied = "选择\t课程名\t绩点\r\n是\t形势与政策（一）\t3.8\r\n";
+       shell.CopyToClipboard(copied);
+       EXPECT_EQ(driver.Clipboard(), copied);
+       if (const auto shown = driver.ShownClipboard()) {
+         EXPECT_EQ(*shown, u"选择\t课程名\t绩点\r\n是\t形势与政策（一）\t3.8\r\n");
+       }
+       shell.CopyToClipboard("算法");
+       EXPECT_EQ(driver.Clipboard(), "算法");
+     }},
+
+    {"CtrlCAsksTheFocusedControlForACopyUnlessAnEditBoxTakesIt",
+     [](ShellDriver& driver, EventLog& log) {
+       Shell& shell = driver.Subject();
+       LoadBoth(driver);
+       ListCourses(shell);
+       log.events.clear();
+       driver.PressCopyKeys(Window::Grade, "超级列表框1");
+       driver.PressCopyKeys(Window::Grade, "按钮2");
+       // The box copies what is selected in it; its key-down events see Ctrl, then C.
+       driver.PressCopyKeys(Window::Login, "编辑框1");
+       shell.LoadWindow(Window::Scale);
+       driver.PressCopyKeys(Window::Scale, "超级列表框1");
+       driver.PressCopyKeys(Window::Scale, "按钮2");
+       driver.PressCopyKeys(Window::Grade, "超级列表框1");  // under the modal window: nothing
+       EXPECT_THAT(log.events,
+                   ElementsAre("copy grade 超级列表框1", "copy grade 按钮2", "key login 编辑框1 17",
+                               "key login 编辑框1 67", "created scale hidden 关闭",
+                               "copy scale 超级列表框1", "copy scale 按钮2"));
+     }},
+
+    {"TheCourseListsContextMenuOpensByWhereTheRightButtonGoesDown",
+     [](ShellDriver& driver, EventLog& log) {
+       Shell& shell = driver.Subject();
+       shell.LoadWindow(Window::Grade);
+       ListCourses(shell);
+       log.events.clear();
+       driver.PresetMenuChoice(0);
+       driver.PresetMenuChoice(std::nullopt);
+       driver.PresetMenuChoice(0);
+       driver.PresetMenuChoice(0);
+       driver.RightClick(ShellDriver::ListSpot::CheckBox, 1);   // toggles, as a left click does
+       driver.RightClick(ShellDriver::ListSpot::Row, 0);        // copy chosen
+       driver.RightClick(ShellDriver::ListSpot::Header, 0);     // nothing
+       driver.RightClick(ShellDriver::ListSpot::BelowRows, 0);  // dismissed
+       driver.PressMenuKey(false, 2);                           // copy chosen
+       driver.PressMenuKey(true, 1);                            // copy chosen
+       EXPECT_THAT(log.events, ElementsAre("toggled 1 1 ticked", "copy grade 超级列表框1",
+                                           "copy grade 超级列表框1", "copy grade 超级列表框1"));
+       const std::vector<Text> menu = {"复制成绩表"};
+       EXPECT_THAT(driver.OpenedMenus(), ElementsAre(menu, menu, menu, menu));
      }},
 
     {"UnattendedDialogsAnswerAsPreset",

@@ -37,18 +37,33 @@ class ShellDriver {
     text::Text parent;
   };
   virtual std::optional<Laid> Layout(Window window, const text::Text& control) = 0;
-  // The course list's columns as shown: title and width.
-  virtual std::vector<std::pair<text::Text, int>> Columns() = 0;
+  // A list's columns as shown: title and width.
+  virtual std::vector<std::pair<text::Text, int>> Columns(Window window,
+                                                          const text::Text& list) = 0;
+  // A list's rows as shown, each cell read back as GBK.
+  virtual std::vector<std::vector<text::Text>> ListRows(Window window, const text::Text& list) = 0;
   // What the control (or the window, for the empty name) shows; nothing where the shell shows
   // nothing (the in-memory one).
   virtual std::optional<std::u16string> Shown(Window window, const text::Text& control) = 0;
+  // The clipboard's text read back as GBK, and as the system holds it (nothing for the in-memory
+  // shell, which has no system's clipboard).
+  virtual text::Text Clipboard() = 0;
+  virtual std::optional<std::u16string> ShownClipboard() = 0;
 
   // The student: clicks a button or the check box, toggles a row's box, presses a key (a Windows
-  // virtual key code) in an edit box, asks to close a window.
+  // virtual key code) with the focus on a control, presses Ctrl+C there, asks to close a window.
+  // A window that a modal one shows over takes none of it.
   virtual void Click(Window window, const text::Text& control) = 0;
   virtual void ToggleRow(int row) = 0;
   virtual void PressKey(Window window, const text::Text& control, int keyCode) = 0;
+  virtual void PressCopyKeys(Window window, const text::Text& control) = 0;
   virtual void Close(Window window) = 0;
+  // Where on the course list the student's right button goes down and up: on a row's check box,
+  // on a row beside its box, on the empty part of the list below the rows, on the header.
+  enum class ListSpot { CheckBox, Row, BelowRows, Header };
+  virtual void RightClick(ListSpot spot, int row) = 0;
+  // The menu key, or Shift+F10, with the focus on the course list's row.
+  virtual void PressMenuKey(bool shiftF10, int row) = 0;
 
   // The modal dialogs while nobody is there to answer them: the next answers of the save
   // dialog, and what the boxes and the dialog were asked.
@@ -61,11 +76,15 @@ class ShellDriver {
   virtual void PresetSaveAnswer(std::optional<std::filesystem::path> answer) = 0;
   virtual std::vector<Message> Messages() = 0;
   virtual std::vector<text::Text> ProposedFileNames() = 0;
+  // The context menus: the next choices (an item's index, nullopt: dismissed), and the captions
+  // of every menu that opened.
+  virtual void PresetMenuChoice(std::optional<int> choice) = 0;
+  virtual std::vector<std::vector<text::Text>> OpenedMenus() = 0;
 };
 
 // The events a shell raised, in order, as text: "created grade hidden 保存成绩", "clicked login
 // 按钮1", "clicked grade 选择框1 ticked", "key login 编辑框1 13", "toggled 1 1 ticked" (the row's
-// tick as the event found it), "destroyed grade".
+// tick as the event found it), "copy grade 超级列表框1", "destroyed grade".
 class EventLog : public EventHandler {
  public:
   explicit EventLog(Shell& shell) : shell_(shell) {}
@@ -89,11 +108,24 @@ class EventLog : public EventHandler {
     events.push_back("toggled " + std::to_string(row) + " " + std::to_string(state) +
                      (shell_.ListTicked(row) ? " ticked" : " unticked"));
   }
+  void CopyAsked(Window window, const text::Text& control) override {
+    events.push_back("copy " + Name(window) + " " + control);
+  }
 
   std::vector<std::string> events;
 
  private:
-  static std::string Name(Window window) { return window == Window::Login ? "login" : "grade"; }
+  static std::string Name(Window window) {
+    switch (window) {
+      case Window::Login:
+        return "login";
+      case Window::Grade:
+        return "grade";
+      case Window::Scale:
+        return "scale";
+    }
+    return "";
+  }
   Shell& shell_;
 };
 

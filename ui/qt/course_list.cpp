@@ -1,6 +1,7 @@
 #include "ui/qt/course_list.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -59,7 +60,9 @@ class CourseList::ProgramChange {
 };
 
 CourseList::CourseList(QWidget* parent, const ControlForm& form)
-    : QTreeWidget(parent), rowCheckBoxes_(form.rowCheckBoxes) {
+    : QTreeWidget(parent),
+      rowCheckBoxes_(form.rowCheckBoxes),
+      contextMenu_(!form.contextMenu.empty()) {
   setItemDelegate(new CheckBoxDelegate(this));
   setColumnCount(static_cast<int>(form.columns.size()));
   QStringList titles;
@@ -74,6 +77,8 @@ CourseList::CourseList(QWidget* parent, const ControlForm& form)
   head->setSectionsMovable(false);
   head->setSortIndicatorShown(false);
   head->setHighlightSections(false);
+  // The header's own context menu request would reach the list as the list's.
+  head->setContextMenuPolicy(Qt::PreventContextMenu);
   head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setSortingEnabled(false);
 
@@ -145,6 +150,11 @@ bool CourseList::Ticked(int row) const {
   return item != nullptr && item->checkState(0) == Qt::Checked;
 }
 
+void CourseList::RemoveAllRows() {
+  ProgramChange change(*this);
+  clear();
+}
+
 QRect CourseList::CheckBoxRect(int row) const {
   const QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr) return {};
@@ -157,6 +167,16 @@ QRect CourseList::CheckBoxRect(int row) const {
 }
 
 void CourseList::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    event->ignore();  // on to the window
+    return;
+  }
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    ContextMenuFromKeyboard();
+    event->accept();
+    return;
+  }
   // Space toggles the current row's box whichever cell of the row is current; holding it down
   // toggles once.
   if (rowCheckBoxes_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
@@ -169,6 +189,29 @@ void CourseList::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTreeWidget::keyPressEvent(event);
+}
+
+void CourseList::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (event->reason() != QContextMenuEvent::Mouse) {
+    ContextMenuFromKeyboard();
+    return;
+  }
+  // Where the right button went down (in the viewport): on a row's box the box toggles and no
+  // menu opens.
+  QTreeWidgetItem* item = itemAt(event->pos());
+  if (item != nullptr && CheckBoxRect(indexOfTopLevelItem(item)).contains(event->pos())) return;
+  if (contextMenu_ && onContextMenu) onContextMenu(event->globalPos());
+}
+
+void CourseList::ContextMenuFromKeyboard() {
+  if (!contextMenu_ || !onContextMenu) return;
+  const QTreeWidgetItem* item = currentItem();
+  const QRect row = item != nullptr ? visualItemRect(item) : QRect();
+  const QPoint at = row.isValid() && row.intersects(viewport()->rect())
+                        ? row.bottomLeft() + QPoint(row.height() / 2, 0)
+                        : QPoint(0, 0);
+  onContextMenu(viewport()->mapToGlobal(at));
 }
 
 }  // namespace ui

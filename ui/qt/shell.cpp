@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "ui/qt/clipboard.h"
+#include "ui/qt/context_menu.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
@@ -76,6 +78,13 @@ void QtShell::SetWidestCaptions(Window window, std::vector<ControlCaption> capti
 
 QtShell::~QtShell() {
   EndBusy();
+  // A window modal over another is its child widget: it goes first, or its owner would take it
+  // along and leave it to be destroyed twice.
+  const auto destroyOwned = [](BuiltWindow& built) {
+    if (built.window && built.window->parentWidget() != nullptr) built.window.reset();
+  };
+  for (auto& [window, built] : windows_) destroyOwned(built);
+  for (BuiltWindow& built : closedWindows_) destroyOwned(built);
   windows_.clear();
   closedWindows_.clear();
   QCoreApplication::removeTranslator(translator_.get());
@@ -102,8 +111,22 @@ ListOperations* QtShell::FindList(Window window, const text::Text& name) const {
   return dynamic_cast<CourseList*>(Control(window, name));
 }
 
+text::Text QtShell::FocusedControl(Window window) const {
+  const BuiltWindow* built = Find(window);
+  if (built == nullptr) return {};
+  const QWidget* focus = built->window->focusWidget();
+  for (const auto& [name, widget] : built->controls) {
+    if (widget == focus) return name;
+  }
+  return {};
+}
+
 void QtShell::Wire(Window window, BuiltWindow& built) {
   built.window->onClose = [this, window] { Close(window); };
+  built.window->onCopy = [this, window] {
+    const text::Text control = FocusedControl(window);
+    Dispatch([&](EventHandler& h) { h.CopyAsked(window, control); });
+  };
   for (const auto& control : built.controls) {
     // Named variables, not a structured binding: Clang 14 cannot capture a binding.
     const text::Text& name = control.first;
@@ -115,6 +138,9 @@ void QtShell::Wire(Window window, BuiltWindow& built) {
     } else if (auto* list = dynamic_cast<CourseList*>(widget)) {
       list->onToggled = [this](int row, int state) {
         Dispatch([&](EventHandler& h) { h.ListToggled(row, state); });
+      };
+      list->onContextMenu = [this, window, name](const QPoint& at) {
+        OpenContextMenu(window, name, {at.x(), at.y()});
       };
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       QObject::connect(button, &QAbstractButton::clicked, button, [this, window, name] {
@@ -130,7 +156,9 @@ std::filesystem::path QtShell::ProgramFolder() const {
 }
 
 void QtShell::BuildWindow(Window window) {
-  windows_.emplace(window, MakeWindow(FormOf(window), font_));
+  const std::optional<Window> owner = ModalOwner(window);
+  windows_.emplace(window,
+                   MakeWindow(FormOf(window), font_, owner ? WindowWidget(*owner) : nullptr));
   Wire(window, windows_.at(window));
 }
 
@@ -154,6 +182,10 @@ void QtShell::ShowCentred(Window window) {
   widget->show();
   widget->raise();
   widget->activateWindow();
+}
+
+void QtShell::AskToClose(Window window) {
+  WindowWidget(window)->close();
 }
 
 void QtShell::Unload(Window window) {
@@ -197,6 +229,15 @@ void QtShell::SetSelectAllTicked(bool ticked) {
   if (auto* box = static_cast<QCheckBox*>(Control(Window::Grade, text::Text(kSelectAllBox)))) {
     box->setChecked(ticked);
   }
+}
+
+void QtShell::CopyToClipboard(const text::Text& value) {
+  PutOnClipboard(value);
+}
+
+std::optional<int> QtShell::ShowMenu(Window window, std::span<const text::Text> captions,
+                                     ScreenPoint at) {
+  return ShowContextMenu(WindowWidget(window), captions, QPoint(at.x, at.y));
 }
 
 void QtShell::ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) {

@@ -1,5 +1,6 @@
-// ui::Shell over Qt Widgets: the windows of the forms as widgets, the list, the message box, the
-// save dialog and the loop, in the toolkit's own language and the program's font.
+// ui::Shell over Qt Widgets: the windows of the forms as widgets, the lists, the clipboard, the
+// context menu, the message box, the save dialog and the loop, in the toolkit's own language and
+// the program's font.
 #pragma once
 
 #include <QApplication>
@@ -41,6 +42,8 @@ class QtShell : public ShellBase {
   bool IsSelectAllTicked() const override;
   void SetSelectAllTicked(bool ticked) override;
 
+  void CopyToClipboard(const text::Text& value) override;
+
   // --- Test hooks (and those of ShellBase) ---------------------------------------------------
 
   // The widgets themselves, for tests that drive them: a window, or a control by GBK form name
@@ -53,9 +56,12 @@ class QtShell : public ShellBase {
   void BringToFront(Window window) override;
   ListOperations* FindList(Window window, const text::Text& name) const override;
   void ShowCentred(Window window) override;
+  void AskToClose(Window window) override;
   void Unload(Window window) override;
   void ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) override;
   std::optional<std::filesystem::path> ShowSaveDialog(const text::Text& proposedName) override;
+  std::optional<int> ShowMenu(Window window, std::span<const text::Text> captions,
+                              ScreenPoint at) override;
   void HandlePendingEvents() override;
   bool HandleNextEvents() override;
   void WakeRun() override;
@@ -65,6 +71,8 @@ class QtShell : public ShellBase {
   const BuiltWindow* Find(Window window) const;
   // Sends the events of the window's controls to the event handler.
   void Wire(Window window, BuiltWindow& built);
+  // The form name of the window's control that has the focus; "" for none.
+  text::Text FocusedControl(Window window) const;
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<ToolkitTranslator> translator_;

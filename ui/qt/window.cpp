@@ -14,13 +14,19 @@ constexpr int kFrameHeight = 26;
 
 }  // namespace
 
-ShellWindow::ShellWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {}
+ShellWindow::ShellWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  if (owner != nullptr) setWindowModality(Qt::WindowModal);
+}
 
 void ShellWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy)) {
+    if (onCopy) onCopy();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -43,9 +49,9 @@ QSize ClientSize(const WindowForm& form) {
   return OuterSize(form) - QSize(kFrameWidth, kFrameHeight);
 }
 
-BuiltWindow MakeWindow(const WindowForm& form, const QFont& font) {
+BuiltWindow MakeWindow(const WindowForm& form, const QFont& font, QWidget* owner) {
   BuiltWindow built;
-  built.window = std::make_unique<ShellWindow>();
+  built.window = std::make_unique<ShellWindow>(owner);
   ShellWindow* top = built.window.get();
   top->setFont(font);
   top->setFixedSize(ClientSize(form));

@@ -15,11 +15,13 @@
 namespace ui {
 
 // A top-level window of the program: Esc asks to close it like the close button does, and the
-// close request goes to onClose before the window goes away.
+// close request goes to onClose before the window goes away. Ctrl+C that no control took goes to
+// onCopy. A window with an owner is modal over it: the owner takes no input while it shows.
 class ShellWindow : public QWidget {
  public:
-  ShellWindow();
+  explicit ShellWindow(QWidget* owner = nullptr);
   std::function<void()> onClose;
+  std::function<void()> onCopy;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -39,7 +41,8 @@ struct BuiltWindow {
   std::map<text::Text, QWidget*> controls;  // by GBK form name; owned by the window
 };
 
-// Creates the window of the form and all its controls, hidden, in the font.
-BuiltWindow MakeWindow(const WindowForm& form, const QFont& font);
+// Creates the window of the form and all its controls, hidden, in the font; modal over the owner
+// when there is one.
+BuiltWindow MakeWindow(const WindowForm& form, const QFont& font, QWidget* owner);
 
 }  // namespace ui

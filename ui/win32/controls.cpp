@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ui/win32/course_list.h"
 #include "ui/win32/gbk.h"
 #include "ui/win32/key_codes.h"
 
@@ -149,6 +150,7 @@ HWND CreateControl(const ControlForm& form, HWND parent, int id) {
       const DWORD extended = (form.rowCheckBoxes ? LVS_EX_CHECKBOXES : 0) | LVS_EX_FULLROWSELECT;
       SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
       InsertColumns(hwnd, form);
+      SubclassListView(hwnd, form);
       break;
     }
     default:
@@ -161,11 +163,23 @@ void SetKeyDownRoutine(HWND edit, std::function<void(int keyCode, int modifiers)
   if (EditBoxData* data = DataOf(edit)) data->onKeyDown = std::move(routine);
 }
 
-bool IsClickable(HWND control) {
-  const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+namespace {
+
+bool IsOfClass(HWND control, const wchar_t* windowClass) {
   wchar_t name[16] = {};
   GetClassNameW(control, name, 16);
-  return lstrcmpiW(name, L"BUTTON") == 0 && type != BS_GROUPBOX;
+  return lstrcmpiW(name, windowClass) == 0;
+}
+
+}  // namespace
+
+bool IsClickable(HWND control) {
+  const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
+  return IsOfClass(control, L"BUTTON") && type != BS_GROUPBOX;
+}
+
+bool IsEditBox(HWND control) {
+  return IsOfClass(control, L"EDIT");
 }
 
 void ControlTexts::Set(HWND control, const text::Text& value) {

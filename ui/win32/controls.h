@@ -24,6 +24,9 @@ void SetKeyDownRoutine(HWND edit, std::function<void(int keyCode, int modifiers)
 // True for a control that raises clicks: a button or a check box, not a group box.
 bool IsClickable(HWND control);
 
+// True for an edit box, which copies its own selection on Ctrl+C.
+bool IsEditBox(HWND control);
+
 // The texts the program set in controls and windows. The bytes set come back unchanged while
 // the control still shows what they showed as; text the student changed is converted from what
 // the control shows.

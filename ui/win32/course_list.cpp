@@ -1,5 +1,9 @@
 #include "ui/win32/course_list.h"
 
+#include <windowsx.h>
+
+#include <utility>
+
 #include "ui/win32/gbk.h"
 
 namespace ui {
@@ -10,7 +14,133 @@ UINT StateImage(UINT state) {
   return (state & LVIS_STATEIMAGEMASK) >> 12;
 }
 
+// What a list view keeps beside its own window procedure; it goes with the list.
+struct ListViewData {
+  WNDPROC original = nullptr;
+  bool rowCheckBoxes = false;
+  bool rightButtonOnBox = false;  // since the right button went down on a row's box
+  std::function<void(POINT at)> onContextMenu;
+};
+
+ListViewData* DataOf(HWND list) {
+  return reinterpret_cast<ListViewData*>(GetWindowLongPtrW(list, GWLP_USERDATA));
+}
+
+// The row whose check box is at the point of the list's client area; -1 for none.
+int RowOfCheckBoxAt(HWND list, POINT point) {
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  const auto row =
+      static_cast<int>(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  // A full-row list tells of a point beside the box as on the whole item, box flag included.
+  return row >= 0 && (hit.flags & LVHT_ONITEM) == LVHT_ONITEMSTATEICON ? row : -1;
+}
+
+// The student's toggle of the row's box: the list tells of it as of a click on the box. The row
+// becomes the focused and selected one, as under a click.
+void ToggleByStudent(HWND list, int row) {
+  SetFocus(list);
+  LVITEMW focus{};
+  focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  focus.state = LVIS_FOCUSED | LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&focus));
+  const auto state =
+      static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+  LVITEMW tick{};
+  tick.stateMask = LVIS_STATEIMAGEMASK;
+  tick.state = INDEXTOSTATEIMAGEMASK(StateImage(state) == 2 ? 1 : 2);
+  SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&tick));
+}
+
+// Where a menu asked for from the keyboard opens: below the focused row, else at the list's top
+// left; on the screen.
+POINT KeyboardMenuPoint(HWND list) {
+  POINT at{0, 0};
+  const auto row =
+      static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  RECT bounds{};
+  bounds.left = LVIR_BOUNDS;
+  RECT client{};
+  GetClientRect(list, &client);
+  if (row >= 0 && SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)) &&
+      bounds.bottom > client.top && bounds.bottom <= client.bottom) {
+    at = POINT{bounds.left + (bounds.bottom - bounds.top) / 2, bounds.bottom};
+  }
+  ClientToScreen(list, &at);
+  return at;
+}
+
+void AskForContextMenu(const ListViewData& data, POINT at) {
+  // The routine runs a menu's own loop; it runs from a copy, as the list may go meanwhile.
+  if (const auto routine = data.onContextMenu) routine(at);
+}
+
+LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListViewData* data = DataOf(hwnd);
+  const WNDPROC original = data->original;
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+      // Where the right button goes down decides.
+      const int row = data->rowCheckBoxes
+                          ? RowOfCheckBoxAt(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+                          : -1;
+      data->rightButtonOnBox = row >= 0;
+      if (row >= 0) {
+        ToggleByStudent(hwnd, row);
+        return 0;
+      }
+      break;  // the list selects the row and asks for the menu when the button goes up
+    }
+    case WM_RBUTTONUP:
+      if (std::exchange(data->rightButtonOnBox, false)) return 0;
+      break;
+    case WM_CONTEXTMENU:
+      // The header's request comes on to its list: it opens nothing.
+      if (reinterpret_cast<HWND>(wParam) == hwnd) {
+        AskForContextMenu(*data, lParam == -1 ? KeyboardMenuPoint(hwnd)
+                                              : POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      }
+      return 0;
+    // The menu key and Shift+F10 ask for the menu here, once; the system would ask again.
+    case WM_KEYDOWN:
+      if (wParam == VK_APPS) return 0;
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_APPS) {
+        AskForContextMenu(*data, KeyboardMenuPoint(hwnd));
+        return 0;
+      }
+      break;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+        AskForContextMenu(*data, KeyboardMenuPoint(hwnd));
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      delete data;
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcW(original, hwnd, message, wParam, lParam);
+}
+
 }  // namespace
+
+void SubclassListView(HWND list, const ControlForm& form) {
+  auto* data = new ListViewData{};
+  data->rowCheckBoxes = form.rowCheckBoxes;
+  SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+  data->original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListViewProc)));
+}
+
+void SetContextMenuRoutine(HWND list, std::function<void(POINT at)> routine) {
+  if (ListViewData* data = DataOf(list)) data->onContextMenu = std::move(routine);
+}
 
 CourseList::CourseList(HWND list, const ControlForm& form)
     : list_(list), columns_(static_cast<int>(form.columns.size())) {}
@@ -83,6 +213,13 @@ bool CourseList::Ticked(int row) const {
   const auto state =
       static_cast<UINT>(SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
   return StateImage(state) == 2;
+}
+
+void CourseList::RemoveAllRows() {
+  programChanging_ = true;
+  SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+  programChanging_ = false;
+  memos_.clear();
 }
 
 std::optional<std::pair<int, int>> CourseList::ToggleOf(const NMLISTVIEW& change) const {

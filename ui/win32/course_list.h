@@ -1,11 +1,12 @@
 // A list of the forms over the common controls' list view: the course list 超级列表框1 with a
-// check box in front of each row.
+// check box in front of each row and a context menu, the table of the 绩点换算 window.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,15 @@
 #include "ui/shell_base.h"
 
 namespace ui {
+
+// Gives a list view made for the form the student's side the stock one lacks: the right button
+// on a row's box toggles the box (as the left one does) and opens no menu; elsewhere on the rows
+// or below them it asks for the context menu, as Shift+F10 and the menu key do; on the header it
+// does nothing.
+void SubclassListView(HWND list, const ControlForm& form);
+
+// The routine a request for the list's context menu runs, with where on the screen it opens.
+void SetContextMenuRoutine(HWND list, std::function<void(POINT at)> routine);
 
 class CourseList : public ListOperations {
  public:
@@ -31,6 +41,7 @@ class CourseList : public ListOperations {
   text::Text Cell(int row, int column) const override;
   void SetTicked(int row, bool ticked) override;
   bool Ticked(int row) const override;
+  void RemoveAllRows() override;
 
   // The student's toggle an item change of the list tells of: a click on a row's box or Space
   // on the focused row, after the box changed. The row and its new state (1 ticked, 0 not), or

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "ui/win32/clipboard.h"
+#include "ui/win32/context_menu.h"
+#include "ui/win32/key_codes.h"
 #include "ui/win32/message_box.h"
 #include "ui/win32/save_dialog.h"
 
@@ -63,13 +66,18 @@ ListOperations* Win32Shell::FindList(Window window, const text::Text& name) cons
 
 void Win32Shell::Wire(Window window, BuiltWindow& built) {
   for (const ControlForm& control : FormOf(window).controls) {
-    if (control.kind != ControlKind::EditBox) continue;
     const auto found = built.controls.find(text::Text(control.name));
     if (found == built.controls.end()) continue;
     const text::Text name(control.name);
-    SetKeyDownRoutine(found->second, [this, window, name](int keyCode, int modifiers) {
-      Dispatch([&](EventHandler& h) { h.KeyDown(window, name, keyCode, modifiers); });
-    });
+    if (control.kind == ControlKind::EditBox) {
+      SetKeyDownRoutine(found->second, [this, window, name](int keyCode, int modifiers) {
+        Dispatch([&](EventHandler& h) { h.KeyDown(window, name, keyCode, modifiers); });
+      });
+    } else if (control.kind == ControlKind::List && !control.contextMenu.empty()) {
+      SetContextMenuRoutine(found->second, [this, window, name](POINT at) {
+        OpenContextMenu(window, name, {at.x, at.y});
+      });
+    }
   }
 }
 
@@ -82,8 +90,9 @@ std::filesystem::path Win32Shell::ProgramFolder() const {
 }
 
 void Win32Shell::BuildWindow(Window window) {
-  BuiltWindow& built = windows_[window] =
-      MakeWindow(FormOf(window), reinterpret_cast<LONG_PTR>(this));
+  const std::optional<Window> owner = ModalOwner(window);
+  BuiltWindow& built = windows_[window] = MakeWindow(
+      FormOf(window), reinterpret_cast<LONG_PTR>(this), owner ? WindowHandle(*owner) : nullptr);
   Wire(window, built);
 }
 
@@ -105,6 +114,10 @@ void Win32Shell::ShowCentred(Window window) {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
   SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // As a modal dialog does: the window it is modal over takes no input until it closes.
+  if (const std::optional<Window> owner = ModalOwner(window)) {
+    EnableWindow(WindowHandle(*owner), FALSE);
+  }
   // Keyboard cues as the last input asks: hidden after the mouse, shown after the keyboard.
   SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
   ShowWindow(hwnd, SW_SHOW);
@@ -113,11 +126,21 @@ void Win32Shell::ShowCentred(Window window) {
   if (HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) SetFocus(first);
 }
 
+void Win32Shell::AskToClose(Window window) {
+  SendMessageW(WindowHandle(window), WM_CLOSE, 0, 0);
+}
+
 void Win32Shell::Unload(Window window) {
+  // The owner takes input again before its modal window goes, so that it becomes the active one
+  // (and is made so, should the system have handed the activation elsewhere meanwhile).
+  const std::optional<Window> owner = ModalOwner(window);
+  HWND ownerWindow = owner ? WindowHandle(*owner) : nullptr;
+  if (ownerWindow != nullptr) EnableWindow(ownerWindow, TRUE);
   const auto found = windows_.find(window);
   const BuiltWindow built = std::move(found->second);
   windows_.erase(found);
   DestroyWindowOf(built);
+  if (ownerWindow != nullptr && IsWindowVisible(ownerWindow)) SetForegroundWindow(ownerWindow);
 }
 
 bool Win32Shell::IsLoaded(Window window) const {
@@ -156,6 +179,18 @@ void Win32Shell::SetSelectAllTicked(bool ticked) {
   }
 }
 
+void Win32Shell::CopyToClipboard(const text::Text& value) {
+  // The program's active window owns what it copies; any window of the program will do else.
+  HWND owner = GetActiveWindow();
+  if (!WindowOf(owner)) owner = windows_.empty() ? nullptr : windows_.begin()->second.window;
+  PutOnClipboard(value, owner);
+}
+
+std::optional<int> Win32Shell::ShowMenu(Window window, std::span<const text::Text> captions,
+                                        ScreenPoint at) {
+  return ShowContextMenu(WindowHandle(window), captions, POINT{at.x, at.y});
+}
+
 void Win32Shell::ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) {
   ShowMessageBox(message, icon, caption);
 }
@@ -167,11 +202,25 @@ std::optional<std::filesystem::path> Win32Shell::ShowSaveDialog(const text::Text
   return AskSaveFile(proposedName, owner);
 }
 
+bool Win32Shell::AskedForCopy(Window window, const MSG& message) {
+  const bool copyKeys = message.message == WM_KEYDOWN &&
+                        (message.wParam == 'C' || message.wParam == VK_INSERT) &&
+                        ModifierBits() == kModifierCtrl;
+  if (!copyKeys || IsEditBox(message.hwnd)) return false;
+  const BuiltWindow* built = Find(window);
+  const auto name = built->names.find(message.hwnd);
+  const text::Text control = name == built->names.end() ? text::Text() : name->second;
+  Dispatch([&](EventHandler& h) { h.CopyAsked(window, control); });
+  return true;
+}
+
 void Win32Shell::Deliver(MSG& message) {
   const bool keyDown = message.message == WM_KEYDOWN;
   HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
-  const bool ours = keyDown && WindowOf(root).has_value();
-  if (WindowOf(root)) ShowKeyboardCues(root, message);
+  const std::optional<Window> window = WindowOf(root);
+  const bool ours = keyDown && window.has_value();
+  if (window) ShowKeyboardCues(root, message);
+  if (ours && AskedForCopy(*window, message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
   if (!ours || !IsWindow(root)) return;

@@ -1,6 +1,7 @@
 // ui::Shell over plain Win32: the windows of the forms as top-level windows with fixed frames
-// and the standard controls, the list view, the system's message box and save dialog, and the
-// message loop; each window laid out for its DPI (dpi.h) and again when Windows moves it to
+// and the standard controls, the list views, the clipboard, the popup menu, the system's message
+// box and save dialog, and the message loop; a window modal over another disables it while it
+// shows; each window laid out for its DPI (dpi.h) and again when Windows moves it to
 // another, keyboard cues once the keyboard is used, as in a dialog.
 #pragma once
 
@@ -34,6 +35,8 @@ class Win32Shell : public ShellBase {
   bool IsSelectAllTicked() const override;
   void SetSelectAllTicked(bool ticked) override;
 
+  void CopyToClipboard(const text::Text& value) override;
+
   // --- Test hooks (and those of ShellBase) ---------------------------------------------------
 
   // The window, or a control by GBK form name (nullptr when not loaded or no such control).
@@ -45,9 +48,12 @@ class Win32Shell : public ShellBase {
   void BringToFront(Window window) override;
   ListOperations* FindList(Window window, const text::Text& name) const override;
   void ShowCentred(Window window) override;
+  void AskToClose(Window window) override;
   void Unload(Window window) override;
   void ShowBox(const text::Text& message, BoxIcon icon, const text::Text& caption) override;
   std::optional<std::filesystem::path> ShowSaveDialog(const text::Text& proposedName) override;
+  std::optional<int> ShowMenu(Window window, std::span<const text::Text> captions,
+                              ScreenPoint at) override;
   void HandlePendingEvents() override;
   bool HandleNextEvents() override;
   void ShowWaitCursor(bool shown) override;
@@ -59,11 +65,13 @@ class Win32Shell : public ShellBase {
 
   const BuiltWindow* Find(Window window) const;
   std::optional<Window> WindowOf(HWND top) const;
-  // Sends the events of the window's edit boxes to the event handler.
+  // Sends the events of the window's edit boxes and lists to the event handler.
   void Wire(Window window, BuiltWindow& built);
-  // One message of the queue: keyboard cues, then the message, then Esc and Tab as a dialog
-  // handles them.
+  // One message of the queue: keyboard cues, Ctrl+C that no edit box takes, then the message,
+  // then Esc and Tab as a dialog handles them.
   void Deliver(MSG& message);
+  // True when the message was Ctrl+C for a control of the window, which asked for a copy.
+  bool AskedForCopy(Window window, const MSG& message);
 
   std::map<Window, BuiltWindow> windows_;
 };

@@ -105,12 +105,12 @@ SIZE ScaledOuterSize(const WindowForm& form, int dpi) {
                          0, dpi);
 }
 
-BuiltWindow MakeWindow(const WindowForm& form, LONG_PTR userData) {
+BuiltWindow MakeWindow(const WindowForm& form, LONG_PTR userData, HWND owner) {
   BuiltWindow built;
   const text::Text title(form.title);
   built.window = CreateWindowExW(0, kWindowClass, GbkToWide(title).c_str(), kFrameStyle,
                                  CW_USEDEFAULT, CW_USEDEFAULT, form.outerWidth, form.outerHeight,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                 owner, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (built.window == nullptr) return built;
   SetWindowLongPtrW(built.window, GWLP_USERDATA, userData);
   built.texts.Set(built.window, title);

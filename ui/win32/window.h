@@ -34,9 +34,10 @@ struct BuiltWindow {
 };
 
 // Creates the window of the form and its controls, hidden, laid out for the DPI of its monitor;
-// the window's user data is userData (for the class's procedure). No window when Windows
-// refuses it.
-BuiltWindow MakeWindow(const WindowForm& form, LONG_PTR userData);
+// the window's user data is userData (for the class's procedure). Owned by the owner when there
+// is one: it stays in front of it and has no button of its own in the taskbar. No window when
+// Windows refuses it.
+BuiltWindow MakeWindow(const WindowForm& form, LONG_PTR userData, HWND owner);
 
 // Lays the window out for dpi and moves it to where Windows suggests.
 void MoveToDpi(const WindowForm& form, BuiltWindow& built, int dpi, const RECT& suggested);

@@ -1,6 +1,9 @@
 // The course list: the student's clicks (right, double, beside the box), Space and the header.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "tests/ui/qt/shell_fixture.h"
@@ -126,6 +129,38 @@ TEST_F(CourseListTest, HeaderClickChangesNothing) {
   EXPECT_FALSE(list->isSortingEnabled());
   for (int column = 0; column < 5; ++column) EXPECT_EQ(header->visualIndex(column), column);
   EXPECT_TRUE(handler.events.empty());
+}
+
+// Qt's list copies its current cell by itself: here Ctrl+C only asks the program for a copy.
+TEST_F(CourseListTest, CtrlCCopiesNothingByItselfAndAsksForACopy) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  list->setFocus();
+  list->setCurrentItem(list->topLevelItem(1));
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+  EXPECT_THAT(handler.events, ElementsAre(Event{Event::CopyAsked, Window::Grade, "超级列表框1"}));
+}
+
+// The menu as the toolkit shows it, answered from inside its own loop.
+TEST_F(CourseListTest, TheContextMenuIsTheToolkitsMenuWithTheFormsItem) {
+  shell.SetUnattended(false);
+  QStringList items;
+  auto* timer = new QTimer(list);
+  QObject::connect(timer, &QTimer::timeout, timer, [&items, timer] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    timer->stop();
+    for (const QAction* action : menu->actions()) items << action->text();
+    menu->setActiveAction(menu->actions().front());
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  timer->start(10);
+  QWidget* window = shell.WindowWidget(Window::Grade);
+  QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                    list->viewport()->mapTo(window, CellCentre(2, 1)));
+  EXPECT_EQ(items, QStringList{QString::fromUtf16(u"复制成绩表")});
+  EXPECT_THAT(handler.events, ElementsAre(Event{Event::CopyAsked, Window::Grade, "超级列表框1"}));
+  EXPECT_EQ(list->currentItem(), list->topLevelItem(2)) << "the row under the button";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace ui::testing {
 
 struct Event {
-  enum Kind { Created, WillBeDestroyed, Clicked, KeyDown, ListToggled };
+  enum Kind { Created, WillBeDestroyed, Clicked, KeyDown, ListToggled, CopyAsked };
   Event(Kind k, Window w, text::Text c = "", int a = 0, int b = 0)
       : kind(k), window(w), control(std::move(c)), first(a), second(b) {}
   Kind kind;
@@ -31,9 +31,10 @@ struct Event {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Event& e) {
-  static const char* const kKinds[] = {"Created", "WillBeDestroyed", "Clicked", "KeyDown",
-                                       "ListToggled"};
-  return out << kKinds[e.kind] << "(" << (e.window == Window::Login ? "Login" : "Grade") << ", "
+  static const char* const kKinds[] = {"Created", "WillBeDestroyed", "Clicked",
+                                       "KeyDown", "ListToggled",     "CopyAsked"};
+  static const char* const kWindows[] = {"Login", "Grade", "Scale"};
+  return out << kKinds[e.kind] << "(" << kWindows[static_cast<int>(e.window)] << ", "
              << ::testing::PrintToString(e.control) << ", " << e.first << ", " << e.second << ")";
 }
 
@@ -53,6 +54,9 @@ class RecordingHandler : public EventHandler {
   }
   void ListToggled(int row, int state) override {
     Add({Event::ListToggled, Window::Grade, "", row, state});
+  }
+  void CopyAsked(Window window, const text::Text& control) override {
+    Add({Event::CopyAsked, window, control});
   }
 
  private:

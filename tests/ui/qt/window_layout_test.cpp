@@ -44,6 +44,7 @@ struct WindowCase {
   Window window;
   const char* objectName;
   QSize outer;
+  const char16_t* title;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* out) {
@@ -102,8 +103,8 @@ TEST_P(WindowLayoutTest, FixedFrameWithCloseButtonOnlyCentredAndTitled) {
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint((screen.width() - c.outer.width()) / 2,
                                                       (screen.height() - c.outer.height()) / 2));
 
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"澄溪学院成绩计算器"));
-  EXPECT_EQ(shell.GetText(c.window, ""), "澄溪学院成绩计算器");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf16(c.title));
+  EXPECT_EQ(shell.GetText(c.window, ""), FormOf(c.window).title);
 }
 
 TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
@@ -126,19 +127,22 @@ TEST_P(WindowLayoutTest, EveryCaptionFitsItsControlInAFontWithItsCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest,
-                         ::testing::Values(WindowCase{Window::Login, "LoginWindow", {337, 222}},
-                                           WindowCase{Window::Grade, "GradeWindow", {485, 354}}),
-                         [](const auto& info) { return std::string(info.param.objectName); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowLayoutTest,
+    ::testing::Values(WindowCase{Window::Login, "LoginWindow", {337, 222}, u"澄溪学院成绩计算器"},
+                      WindowCase{Window::Grade, "GradeWindow", {485, 354}, u"澄溪学院成绩计算器"},
+                      WindowCase{Window::Scale, "ScaleWindow", {485, 330}, u"绩点换算"}),
+    [](const auto& info) { return std::string(info.param.objectName); });
 
 TEST_F(ShellTest, LabelsAreSingleLinePlainTextAlignedAsTheFormSays) {
   Load(Window::Login);
   Load(Window::Grade);
+  Load(Window::Scale);
   const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
   const std::pair<Window, const char*> leftLabels[] = {
       {Window::Login, "标签1"}, {Window::Login, "标签2"}, {Window::Grade, "标签1"},
       {Window::Grade, "标签2"}, {Window::Grade, "标签3"}, {Window::Grade, "标签4"},
-      {Window::Grade, "标签5"}, {Window::Grade, "标签6"}};
+      {Window::Grade, "标签5"}, {Window::Grade, "标签6"}, {Window::Scale, "标签1"}};
   for (const auto& [window, name] : leftLabels) {
     auto* label = Get<QLabel>(window, name);
     EXPECT_EQ(label->alignment(), left) << name;
@@ -260,8 +264,10 @@ TEST_F(ShellTest, EditBoxesArePlainAndPasswordShowsStars) {
 TEST_F(ShellTest, ButtonsAreNotDefaultAndSelectAllHasItsCaptionLeft) {
   Load(Window::Login);
   Load(Window::Grade);
+  Load(Window::Scale);
   const std::pair<Window, const char*> buttons[] = {
-      {Window::Login, "按钮1"}, {Window::Grade, "按钮1"}, {Window::Grade, "按钮2"}};
+      {Window::Login, "按钮1"}, {Window::Grade, "按钮1"}, {Window::Grade, "按钮2"},
+      {Window::Grade, "按钮3"}, {Window::Scale, "按钮1"}, {Window::Scale, "按钮2"}};
   for (const auto& [window, name] : buttons) {
     auto* button = Get<QPushButton>(window, name);
     EXPECT_FALSE(button->autoDefault()) << name;
@@ -275,21 +281,44 @@ TEST_F(ShellTest, ButtonsAreNotDefaultAndSelectAllHasItsCaptionLeft) {
 
 TEST_F(ShellTest, CourseListProperties) {
   Load(Window::Grade);
-  auto* list = Get<QTreeWidget>(Window::Grade, "超级列表框1");
-  QHeaderView* header = list->header();
-  EXPECT_FALSE(list->isHeaderHidden());
-  EXPECT_FALSE(header->sectionsClickable());
-  EXPECT_FALSE(header->sectionsMovable());
-  EXPECT_FALSE(header->stretchLastSection());
-  EXPECT_EQ(header->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
-  EXPECT_FALSE(list->isSortingEnabled());
-  EXPECT_FALSE(list->rootIsDecorated());
-  EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
-  EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
-  EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black));
-  EXPECT_EQ(list->topLevelItemCount(), 0);
+  Load(Window::Scale);
+  for (const Window window : {Window::Grade, Window::Scale}) {
+    SCOPED_TRACE(FormOf(window).name.data());
+    auto* list = Get<QTreeWidget>(window, "超级列表框1");
+    QHeaderView* header = list->header();
+    EXPECT_FALSE(list->isHeaderHidden());
+    EXPECT_FALSE(header->sectionsClickable());
+    EXPECT_FALSE(header->sectionsMovable());
+    EXPECT_FALSE(header->stretchLastSection());
+    EXPECT_EQ(header->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_FALSE(list->isSortingEnabled());
+    EXPECT_FALSE(list->rootIsDecorated());
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(list->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+  }
+  // The table of the 绩点换算 window has no check boxes.
+  shell.FillList(Window::Scale, "超级列表框1", std::vector<Shell::ListRow>{{"加权平均分", "82"}});
+  const auto* table = Get<QTreeWidget>(Window::Scale, "超级列表框1");
+  EXPECT_FALSE(table->topLevelItem(0)->flags().testFlag(Qt::ItemIsUserCheckable));
+  EXPECT_FALSE(table->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+}
+
+// Modal over the grade window as its child: the grade window takes no input while it shows.
+TEST_F(ShellTest, TheScaleWindowIsModalOverTheGradeWindow) {
+  QWidget* grade = Load(Window::Grade);
+  QWidget* scale = Load(Window::Scale);
+  EXPECT_EQ(scale->parentWidget(), grade);
+  EXPECT_TRUE(scale->isWindow());
+  EXPECT_EQ(scale->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), scale);
+  QTest::keyClick(scale, Qt::Key_Escape);
+  EXPECT_FALSE(scale->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(grade->isVisible());
 }
 
 }  // namespace

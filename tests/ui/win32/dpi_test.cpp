@@ -183,18 +183,25 @@ void ExpectIconsAt(HWND top, int dpi) {
   }
 }
 
+const char* NameOf(Window window) {
+  return FormOf(window).name.data();
+}
+
+constexpr Window kWindows[] = {Window::Login, Window::Grade, Window::Scale};
+
 class Win32Dpi : public ::testing::Test {
  protected:
   void SetUp() override { shell_.SetUnattended(true); }
   Win32Shell shell_;
 };
 
+// The 绩点换算 window, loaded last, is modal over the grade window.
 TEST_F(Win32Dpi, TheWindowsAreLaidOutForTheDpiTheyAreCreatedAt) {
-  for (const Window window : {Window::Login, Window::Grade}) {
+  for (const Window window : kWindows) {
     shell_.LoadWindow(window);
     HWND top = shell_.WindowHandle(window);
     const int dpi = static_cast<int>(GetDpiForWindow(top));
-    std::printf("%s window created at %d DPI\n", window == Window::Login ? "login" : "grade", dpi);
+    std::printf("%s created at %d DPI\n", NameOf(window), dpi);
     ExpectLaidOutAt(shell_, window, dpi);
     ExpectSizedFor(top, window, dpi);
     RECT r;
@@ -205,7 +212,7 @@ TEST_F(Win32Dpi, TheWindowsAreLaidOutForTheDpiTheyAreCreatedAt) {
 }
 
 TEST_F(Win32Dpi, AWindowMovedToAnotherDpiIsLaidOutAgain) {
-  for (const Window window : {Window::Login, Window::Grade}) {
+  for (const Window window : kWindows) {
     shell_.LoadWindow(window);
     HWND top = shell_.WindowHandle(window);
     for (const int dpi : {120, 144, 192, 96}) {

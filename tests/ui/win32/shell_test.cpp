@@ -43,7 +43,8 @@ class Win32ShellTest : public ::testing::Test {
 TEST_F(Win32ShellTest, TheWindowsHaveTheirFramesAndTheControlsTheirFontAndStyles) {
   shell_.LoadWindow(Window::Login);
   shell_.LoadWindow(Window::Grade);
-  for (const Window window : {Window::Login, Window::Grade}) {
+  shell_.LoadWindow(Window::Scale);
+  for (const Window window : {Window::Login, Window::Grade, Window::Scale}) {
     for (const ControlForm& form : FormOf(window).controls) {
       SCOPED_TRACE(std::string(form.name));
       HWND control = shell_.Control(window, std::string(form.name));
@@ -53,11 +54,12 @@ TEST_F(Win32ShellTest, TheWindowsHaveTheirFramesAndTheControlsTheirFontAndStyles
     }
   }
 
-  for (const Window window : {Window::Login, Window::Grade}) {
+  const std::pair<Window, SIZE> outerSizes[] = {
+      {Window::Login, {337, 222}}, {Window::Grade, {485, 354}}, {Window::Scale, {485, 330}}};
+  for (const auto& [window, outer] : outerSizes) {
     HWND top = shell_.WindowHandle(window);
     RECT r;
     GetWindowRect(top, &r);
-    const SIZE outer = window == Window::Login ? SIZE{337, 222} : SIZE{485, 354};
     EXPECT_EQ(r.right - r.left, outer.cx);
     EXPECT_EQ(r.bottom - r.top, outer.cy);
     EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2);
@@ -65,7 +67,7 @@ TEST_F(Win32ShellTest, TheWindowsHaveTheirFramesAndTheControlsTheirFontAndStyles
     const LONG_PTR style = Style(top);
     EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
-    EXPECT_EQ(shell_.GetText(window, ""), "澄溪学院成绩计算器");
+    EXPECT_EQ(shell_.GetText(window, ""), FormOf(window).title);
   }
 
   HWND password = shell_.Control(Window::Login, "编辑框2");
@@ -81,6 +83,31 @@ TEST_F(Win32ShellTest, TheWindowsHaveTheirFramesAndTheControlsTheirFontAndStyles
   EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
                 (LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES),
             LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  // The 绩点换算 window's table: no check boxes.
+  HWND table = shell_.Control(Window::Scale, "超级列表框1");
+  EXPECT_EQ(Style(table) & (LVS_TYPEMASK | LVS_SINGLESEL | LVS_NOSORTHEADER),
+            LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER);
+  EXPECT_EQ(SendMessageW(table, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
+                (LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES),
+            LVS_EX_FULLROWSELECT);
+}
+
+// As a modal dialog: owned by the grade window (in front of it, no taskbar button of its own),
+// which is disabled while it shows and active again once it is closed.
+TEST_F(Win32ShellTest, TheScaleWindowIsOwnedByTheGradeWindowWhichItDisables) {
+  shell_.LoadWindow(Window::Grade);
+  HWND grade = shell_.WindowHandle(Window::Grade);
+  shell_.LoadWindow(Window::Scale);
+  HWND scale = shell_.WindowHandle(Window::Scale);
+  EXPECT_EQ(GetWindow(scale, GW_OWNER), grade);
+  EXPECT_FALSE(IsWindowEnabled(grade));
+  EXPECT_TRUE(IsWindowEnabled(scale));
+  EXPECT_EQ(GetActiveWindow(), scale);
+  PostMessageW(shell_.Control(Window::Scale, "超级列表框1"), WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  EXPECT_FALSE(shell_.IsLoaded(Window::Scale));
+  EXPECT_TRUE(IsWindowEnabled(grade));
+  EXPECT_EQ(GetActiveWindow(), grade);
 }
 
 TEST_F(Win32ShellTest, KeysInTheEditBoxesAndEscClosing) {
@@ -128,6 +155,39 @@ TEST_F(Win32ShellTest, KeyboardCuesShowOnceTheKeyboardIsUsed) {
               ElementsAre(Request{login, MAKEWPARAM(UIS_INITIALIZE, 0)},
                           Request{login, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS)},
                           Request{login, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL)}));
+}
+
+// The menu as the system shows it, answered from inside its own loop by a timer.
+std::vector<std::wstring> g_menuItems;
+void CALLBACK ChooseTheFirstMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (menuWindow == nullptr) return;
+  KillTimer(nullptr, timer);
+  auto* menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t caption[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+    g_menuItems.emplace_back(caption);
+  }
+  PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(Win32ShellTest, TheCourseListsContextMenuIsThePopupMenuOfTheSystem) {
+  shell_.SetUnattended(false);
+  shell_.LoadWindow(Window::Grade);
+  shell_.ListAppendRow("高等数学");
+  recorder_.events.clear();
+  g_menuItems.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ChooseTheFirstMenuItem);
+  HWND list = shell_.Control(Window::Grade, "超级列表框1");
+  SetFocus(list);
+  PostMessageW(list, WM_KEYDOWN, VK_APPS, 0);
+  PostMessageW(list, WM_KEYUP, VK_APPS, 0);
+  Pump();
+  KillTimer(nullptr, timer);
+  EXPECT_THAT(g_menuItems, ElementsAre(L"复制成绩表"));
+  EXPECT_THAT(recorder_.events, ElementsAre("copy grade 超级列表框1"));
 }
 
 TEST_F(Win32ShellTest, WhatTheStudentTypesThatGbkLacksReadsAsAQuestionMark) {
