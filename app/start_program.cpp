@@ -58,8 +58,7 @@ int StartProgram(ui::Shell& shell, const text::Text& serverBase) {
 
   shell.LoadWindow(ui::Window::Login);
   // The login window is on screen before the network library loads, not after.
-  shell.PumpEvents();
-  web::PrepareProgramHttpClient();
+  shell.WhenShown(web::PrepareProgramHttpClient);
   shell.Run();
   return 0;
 }
