@@ -200,6 +200,41 @@ TEST_F(ClientExchange, ALocationIsResolvedTheWayBrowsersResolveIt) {
   }
 }
 
+TEST_F(ClientExchange, FailuresGiveTheEmptyBodyAndTheirReason) {
+  using web::ExchangeFailure;
+  const struct {
+    const char* what;
+    Script script;
+    ExchangeFailure why;
+  } cases[] = {
+      {"closed in the middle of the body",
+       {Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nSet-Cookie: c=1\r\n\r\n" +
+             std::string(1000, 'x')),
+        CloseConnection()},
+       ExchangeFailure::kNoAnswer},
+      {"closed before answering", {CloseConnection()}, ExchangeFailure::kNoAnswer},
+      {"silent after the request", {Pause(3000)}, ExchangeFailure::kTimeOut},
+      {"silent in the middle of the body",
+       {Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), Pause(3000)},
+       ExchangeFailure::kTimeOut},
+      {"not HTTP",
+       {Send("SSH-2.0-OpenSSH\r\n\r\n"), CloseConnection()},
+       ExchangeFailure::kNoAnswer},
+  };
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.stallTimeoutMs = 700;
+  web::SetExchangeLimits(limits);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer server([&](const std::string&) { return c.script; });
+    Text block;
+    EXPECT_EQ(Exchange(server.Base(), "", "", &block), Bytes{});
+    EXPECT_EQ(Failure(), c.why);
+    EXPECT_EQ(block, Text(1024, ' '));
+  }
+  EXPECT_EQ(CookiesOf(*client_).Size(), 1u);  // the client's own handling kept c=1
+}
+
 TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBehind) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n";
   const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
@@ -212,6 +247,10 @@ TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBeh
       {"a Content-Length too short, the rest in the same write",
        {Send(head + "first and more")},
        "first",
+       0},
+      {"a redirect whose Content-Length is too short, the rest in the same write",
+       {Send("HTTP/1.1 302 Found\r\nLocation: /second\r\nContent-Length: 2\r\n\r\nmoved")},
+       "second answer",
        0},
       {"204 with body bytes", {Send("HTTP/1.1 204 No Content\r\n\r\nstray bytes")}, "", 0},
       {"304 with body bytes", {Send("HTTP/1.1 304 Not Modified\r\n\r\nstray bytes")}, "", 0},
@@ -236,6 +275,11 @@ TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBeh
        "first",
        0},
   };
+  // A client that waits for bytes that belong to no answer fails the exchange, rather than
+  // getting it right one silence later.
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.exchangeTimeoutMs = 2500;
+  web::SetExchangeLimits(limits);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     client_ = ClientUnderTest();

@@ -102,8 +102,13 @@ struct WinInetHttpClient::State {
     HttpHandle client = kNoHandle;
     UrlParts server;  // its path unused
   };
+  // A request keeps what it needs of its connection and client, so that closing those first
+  // leaves it working.
   struct Request {
-    HttpHandle connection = kNoHandle;
+    Handle client;          // the client's handle, for connections to other servers
+    Handle connection;      // the connection it was opened on
+    UrlParts server;        // that connection's server, its path unused
+    ExchangeLimits limits;  // the client's
     Text verb;
     Text version;
     UrlParts target;  // the hop in flight
@@ -119,6 +124,13 @@ struct WinInetHttpClient::State {
     void Fail(ExchangeFailure why) {
       failed = true;
       failure = why;
+    }
+    // Fails a call begun at began. Wine's WinINet reports a silence as a broken connection, or
+    // as a send without any answer: a call that failed after the whole silence limit failed of
+    // the silence.
+    void FailCall(ExchangeFailure why, Clock::time_point began) {
+      const bool silence = Clock::now() - began >= std::chrono::milliseconds(limits.stallTimeoutMs);
+      Fail(why == ExchangeFailure::kNoAnswer && silence ? ExchangeFailure::kTimeOut : why);
     }
   };
 
@@ -143,10 +155,6 @@ struct WinInetHttpClient::State {
     return std::make_shared<const InternetHandle>(handle, Api().internetCloseHandle,
                                                   std::move(parent));
   }
-  const ExchangeLimits& LimitsOf(const Request& r) {
-    return clients.at(connections.at(r.connection).client).limits;
-  }
-
   // The request of a hop to r.target on connection. Its answer comes from the server, never
   // from WinINet's cache, and goes into no cache either: a grade page stays off the disk. WinINet
   // neither sends nor keeps a cookie: its store is shared with other programs and writes to
@@ -160,7 +168,7 @@ struct WinInetHttpClient::State {
                               r.target.path.c_str(), r.version.c_str(), nullptr, nullptr, flags, 0),
         connection);
     // The client handle's time-outs again on the request: not every WinINet passes them down.
-    if (request) SetTimeOuts(request->Get(), LimitsOf(r));
+    if (request) SetTimeOuts(request->Get(), r.limits);
     return request;
   }
 
@@ -176,13 +184,11 @@ struct WinInetHttpClient::State {
 
   // A connection to r.target's server: the exchange's own when it is that server's.
   Handle ConnectionFor(const Request& r) {
-    const Connection& first = connections.at(r.connection);
-    if (r.target.SameServer(first.server)) return first.internet;
-    const Client& client = clients.at(first.client);
-    return Own(Api().internetConnect(client.internet->Get(), r.target.host.c_str(),
+    if (r.target.SameServer(r.server)) return r.connection;
+    return Own(Api().internetConnect(r.client->Get(), r.target.host.c_str(),
                                      static_cast<INTERNET_PORT>(r.target.port), "", "",
                                      INTERNET_SERVICE_HTTP, 0, 0),
-               client.internet);
+               r.client);
   }
 
   void SetTimeOuts(HINTERNET handle, const ExchangeLimits& limits) {
@@ -231,19 +237,40 @@ struct WinInetHttpClient::State {
         r.deadline);
   }
 
-  // Drains the rest of a redirect's body so its connection can be reused.
+  // The length the answer on request announces for its body; none when it names none, or when
+  // the body comes chunked (it then ends where its chunks end, whatever length is also named).
+  std::optional<uint64_t> BodyLength(HINTERNET request) {
+    const std::optional<Text> coding = TextInfo(request, HTTP_QUERY_TRANSFER_ENCODING);
+    if (coding && Names(*coding, "chunked")) return std::nullopt;
+    const std::optional<Text> length = TextInfo(request, HTTP_QUERY_CONTENT_LENGTH);
+    if (!length || length->empty()) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
+    if (*end != '\0') return std::nullopt;
+    return value;
+  }
+
+  // Drains a redirect's body, never past its announced end (what follows belongs to no answer,
+  // and WinINet would wait for more), so that its connection can be reused.
   void Discard(Request& r) {
-    const int64_t limit = LimitsOf(r).maxBodyBytes;
-    OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit] {
-      char buffer[2048];
-      DWORD count = 0;
-      int64_t total = 0;
-      while (!BlockingCallThread::CallAbandoned() &&
-             read(request->Get(), buffer, sizeof buffer, &count) && count > 0) {
-        total += count;
-        if (total > limit) break;
-      }
-    });
+    const uint64_t limit = static_cast<uint64_t>(r.limits.maxBodyBytes);
+    const std::optional<uint64_t> length = BodyLength(r.internet->Get());
+    const bool waited =
+        OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit, length] {
+          char buffer[2048];
+          uint64_t total = 0;
+          while (!BlockingCallThread::CallAbandoned() && total <= limit) {
+            DWORD wanted = sizeof buffer;
+            if (length) {
+              if (total >= *length) break;
+              wanted = static_cast<DWORD>(std::min<uint64_t>(wanted, *length - total));
+            }
+            DWORD count = 0;
+            if (!read(request->Get(), buffer, wanted, &count) || count == 0) break;
+            total += count;
+          }
+        });
+    if (waited) BodyRead(r);
   }
 
   // The end of the body: the connection may stay for the next request, unless the server said
@@ -307,13 +334,18 @@ HttpHandle WinInetHttpClient::OpenRequest(HttpHandle connection, const Text& ver
       HasControlByte(path)) {
     return kNoHandle;
   }
+  const auto client = state_->clients.find(it->second.client);
+  if (client == state_->clients.end()) return kNoHandle;
   State::Request request;
-  request.connection = connection;
+  request.client = client->second.internet;
+  request.connection = it->second.internet;
+  request.server = it->second.server;
+  request.limits = client->second.limits;
   request.verb = verb;
   request.version = version;
   request.target = it->second.server;
   request.target.path = path;
-  request.internet = state_->OpenHop(request, it->second.internet, verb);
+  request.internet = state_->OpenHop(request, request.connection, verb);
   if (!request.internet) return kNoHandle;
   const HttpHandle handle = state_->NewHandle();
   state_->requests[handle] = std::move(request);
@@ -327,8 +359,9 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   }
   State::Request& r = found->second;
   const WinInetFunctions& api = state_->Api();
-  r.deadline = Clock::now() + std::chrono::milliseconds(state_->LimitsOf(r).exchangeTimeoutMs);
+  r.deadline = Clock::now() + std::chrono::milliseconds(r.limits.exchangeTimeoutMs);
   Text verb = r.verb;
+  Text exchangeHeaders = headers;  // less the body's lines once a redirect drops the body
   Text hopHeaders = headers;
   Text hopBody = body == nullptr ? Text() : *body;
   bool hasBody = body != nullptr;
@@ -347,6 +380,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
     auto send =
         std::make_shared<Send>(Send{state_->HopHeaders(hopHeaders, r.target), hopBody, hasBody});
     const bool mayBeReused = state_->keptServers.contains(ServerKey(r.target));
+    const Clock::time_point began = Clock::now();
     const bool waited =
         state_->OffTheGuiThread(r, [send, call = api.httpSendRequest, request = r.internet] {
           send->sent = call(request->Get(), send->headers.empty() ? nullptr : send->headers.data(),
@@ -374,7 +408,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
         }
         continue;
       }
-      r.Fail(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error));
+      r.FailCall(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error), began);
       return false;
     }
     // The client's own handling of an answer, redirects' included: its cookies go with the
@@ -399,7 +433,8 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       hasBody = false;
       hopBody.clear();
     }
-    hopHeaders = RedirectHeaders(hopHeaders, dropsBody, next->SameServer(origin));
+    if (dropsBody) exchangeHeaders = RedirectHeaders(exchangeHeaders, true, true);
+    hopHeaders = RedirectHeaders(exchangeHeaders, false, next->SameServer(origin));
 
     state_->Discard(r);
     if (r.failed) return false;
@@ -414,16 +449,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   }
 
   r.answered = true;
-  // A chunked body ends where its chunks end, whatever length the answer also names.
-  const std::optional<Text> coding =
-      state_->TextInfo(r.internet->Get(), HTTP_QUERY_TRANSFER_ENCODING);
-  const bool chunked = coding && Names(*coding, "chunked");
-  const std::optional<Text> length = state_->TextInfo(r.internet->Get(), HTTP_QUERY_CONTENT_LENGTH);
-  if (length && !chunked) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
-    if (!length->empty() && *end == '\0') r.contentLength = value;
-  }
+  r.contentLength = state_->BodyLength(r.internet->Get());
   return true;
 }
 
@@ -451,6 +477,7 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
     DWORD error = 0;
   };
   auto read = std::make_shared<Read>(Read{std::vector<char>(wanted)});
+  const Clock::time_point began = Clock::now();
   const bool waited = state_->OffTheGuiThread(
       r, [read, call = state_->Api().internetReadFile, handle = r.internet] {
         read->ok = call(handle->Get(), read->buffer.data(), static_cast<DWORD>(read->buffer.size()),
@@ -459,13 +486,13 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
       });
   if (!waited) return -1;
   if (!read->ok) {
-    r.Fail(FailureOf(read->error));  // a time-out or a broken connection
+    r.FailCall(FailureOf(read->error), began);  // a time-out or a broken connection
     return -1;
   }
   const DWORD count = std::min(read->count, wanted);
   std::copy_n(read->buffer.data(), count, buffer);
   r.bodyBytes += count;
-  if (r.bodyBytes > state_->LimitsOf(r).maxBodyBytes) {
+  if (r.bodyBytes > r.limits.maxBodyBytes) {
     r.Fail(ExchangeFailure::kNoAnswer);
     return -1;
   }

@@ -147,37 +147,14 @@ TEST_F(CurlExchange, BodyIsReadWholeAndFetchStopsAtAZeroByte) {
   EXPECT_EQ(Get(server.Base() + "chunked").data, "abcde");
 }
 
-TEST_F(CurlExchange, FailuresGiveTheEmptyBody) {
-  const struct {
-    const char* what;
-    Script script;
-  } cases[] = {
-      {"closed in the middle of the body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nSet-Cookie: c=1\r\n\r\n" +
-                      std::string(1000, 'x')),
-        webtest::CloseConnection()}},
-      {"closed in the middle of a chunked body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab"),
-        webtest::CloseConnection()}},
-      {"closed before answering", {webtest::CloseConnection()}},
-      {"silent after the request", {webtest::Pause(3000)}},
-      {"silent in the middle of the body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), webtest::Pause(3000)}},
-      {"not HTTP", {webtest::Send("SSH-2.0-OpenSSH\r\n\r\n"), webtest::CloseConnection()}},
-  };
-  ExchangeLimits limits;
-  limits.stallTimeoutMs = 300;
-  SetExchangeLimits(limits);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawHttpServer server([&](const std::string&) { return c.script; });
-    Text block;
-    const long long start = webtest::NowMs();
-    EXPECT_EQ(Get(server.Base(), &block), Bytes{});
-    EXPECT_LT(webtest::NowMs() - start, 2500);
-    EXPECT_EQ(block, Text(1024, ' '));
-  }
-  EXPECT_EQ(client_.Cookies().Size(), 1u);  // the client's own handling kept c=1
+TEST_F(CurlExchange, AChunkedBodyCutShortGivesTheEmptyBody) {
+  // libcurl sees the chunks; WinINet (under Wine) ends such a body as if it were whole, and its
+  // interface shows nothing to tell the two apart.
+  RawHttpServer server([](const std::string&) {
+    return Script{webtest::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab"),
+                  webtest::CloseConnection()};
+  });
+  EXPECT_EQ(Get(server.Base()), Bytes{});
 }
 
 TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {

@@ -78,33 +78,6 @@ TEST_F(WinInetExchange, GetSendsTheProgramsLinesAndReadsTheBody) {
   EXPECT_EQ(Count(request, "Accept: "), 1);
 }
 
-TEST_F(WinInetExchange, FailedExchangesGiveTheEmptyBody) {
-  struct Case {
-    const char* what;
-    Script script;
-  };
-  const Case cases[] = {
-      {"body cut short",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"),
-        webtest::CloseConnection()}},
-      {"closed before an answer", {webtest::CloseConnection()}},
-      {"silent beyond the limit",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), webtest::Pause(3000)}},
-  };
-  ExchangeLimits limits;
-  limits.stallTimeoutMs = 700;
-  SetExchangeLimits(limits);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawHttpServer server([&](const std::string&) { return c.script; });
-    const long long start = webtest::NowMs();
-    Text block;
-    EXPECT_EQ(Get(server.Base(), &block), Bytes{});
-    EXPECT_EQ(block, Text(1024, ' '));
-    EXPECT_LT(webtest::NowMs() - start, 2500);
-  }
-}
-
 TEST_F(WinInetExchange, OtherMethodsSendNothingAndPostSendsItsBody) {
   RawHttpServer server([](const std::string&) { return Ok("posted"); });
   Text headers;
