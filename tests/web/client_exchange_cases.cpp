@@ -171,6 +171,7 @@ TEST_F(ClientExchange, ALocationIsResolvedTheWayBrowsersResolveIt) {
       {"/ftp", "ftp://%HERE%/x", ""},
       {"/about", "about:blank", ""},
       {"/nohost", "http:///x", ""},
+      {"/gbk", "/成绩 表", "/%B3%C9%BC%A8%20%B1%ED"},
   };
   RawHttpServer server([&](const std::string& request) {
     for (const auto& c : cases) {

@@ -38,25 +38,6 @@ int64_t NowMs() {
 // The longest a wait goes without calling back to the event pump.
 constexpr int kPollMilliseconds = 10;
 
-// The path as libcurl's URL parser takes it unchanged: the bytes a request line cannot carry
-// (controls, space, DEL, bytes from 0x80 up) and "#" (which would start a fragment) go as %XX;
-// everything else, "%" included, stays.
-Text RequestTarget(const Text& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  Text target;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7F || c == '#') {
-      target += '%';
-      target += kHex[byte >> 4];
-      target += kHex[byte & 0x0F];
-    } else {
-      target += c;
-    }
-  }
-  return target;
-}
-
 // The header name of a header-list line: before its ":", or before the ";" of "Name;".
 std::string_view HeaderName(std::string_view line) {
   size_t end = line.find(':');
@@ -124,7 +105,7 @@ ExchangeFailure FailureOf(CURLcode code) {
   }
 }
 
-// The URL libcurl is given for a hop: the path as RequestTarget writes it.
+// The URL libcurl is given for a hop (its URL parser takes that path unchanged).
 Text CurlUrl(const UrlParts& hop) {
   UrlParts encoded = hop;
   encoded.path = RequestTarget(hop.path);

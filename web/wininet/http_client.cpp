@@ -163,10 +163,11 @@ struct WinInetHttpClient::State {
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                   INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES;
     if (r.target.secure) flags |= INTERNET_FLAG_SECURE;
-    Handle request = Own(
-        Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
-                              r.target.path.c_str(), r.version.c_str(), nullptr, nullptr, flags, 0),
-        connection);
+    Handle request =
+        Own(Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
+                                  RequestTarget(r.target.path).c_str(), r.version.c_str(), nullptr,
+                                  nullptr, flags, 0),
+            connection);
     // The client handle's time-outs again on the request: not every WinINet passes them down.
     if (request) SetTimeOuts(request->Get(), r.limits);
     return request;
