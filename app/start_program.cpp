@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "web/event_pump.h"
 #include "web/fetch.h"
+#include "web/http_client.h"
 
 namespace app {
 
@@ -56,6 +57,8 @@ int StartProgram(ui::Shell& shell, const text::Text& serverBase) {
                                            [&program] { program.ReleaseProgramTexts(); });
 
   shell.LoadWindow(ui::Window::Login);
+  // The login window is on screen before the network library loads, not after.
+  shell.WhenShown(web::PrepareProgramHttpClient);
   shell.Run();
   return 0;
 }

@@ -80,7 +80,10 @@ install(FILES ${cx_documents}/${cx_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR
 
 # --- The Debian package -----------------------------------------------------------------------
 # Its dependencies are the shared libraries the executable links, as dpkg-shlibdeps names their
-# packages. The Qt platform plugin for X11 comes with libqt6gui6. What no library link shows is
+# packages, and libcurl, which the program loads when the first exchange starts (web/curl/
+# library.h) and dpkg-shlibdeps therefore does not see: libcurl.so.4 of Debian's libcurl4, from
+# the version that knows every option the client sets (CURLOPT_PROTOCOLS_STR came with 7.85).
+# The Qt platform plugin for X11 comes with libqt6gui6. What no library link shows is
 # only recommended: a font with the Chinese characters, and Qt's Chinese translations for the
 # toolkit's own dialogs.
 set(CX_PACKAGE_MAINTAINER "澄溪学院成绩计算器 maintainers <maintainers@chengxi-grades.invalid>"
@@ -105,5 +108,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 include(CPack)

@@ -130,6 +130,9 @@ class Shell {
 
   // Runs the event loop until no window of the program is left.
   virtual void Run() = 0;
+  // Has Run call task once, when the windows loaded before it are on screen and before it waits
+  // for the student: for work that should not hold the first window back.
+  virtual void WhenShown(std::function<void()> task) = 0;
   // True once the program is ending: its last window has been closed (the event loop ends as
   // soon as the routine that runs returns) or EndProgram has run. A routine that waits for the
   // network asks this after each PumpEvents and gives up its wait at once when it is true.

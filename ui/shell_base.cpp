@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -195,6 +196,10 @@ void ShellBase::EndBusy() {
 void ShellBase::Run() {
   if (running_) return;
   running_ = true;
+  if (std::function<void()> task = std::exchange(whenShown_, nullptr)) {
+    HandlePendingEvents();
+    if (!Ended()) task();
+  }
   // A window that closes while a routine waits may be followed by another that the routine opens
   // before the loop gets back control: the loop ends only with no window left.
   while (AnyWindowShown() && !Ended()) {

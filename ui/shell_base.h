@@ -75,6 +75,7 @@ class ShellBase : public Shell {
   // Nests: the wait cursor shows from the first SetBusy(true) until the matching last false.
   void SetBusy(bool busy) override;
   void Run() override;
+  void WhenShown(std::function<void()> task) override { whenShown_ = std::move(task); }
   bool Ending() const override { return lastWindowClosed_ || Ended(); }
   // Runs the exit routine (at most once), then ends the process with the code; while
   // ThrowInsteadOfEnding is on it throws ProgramEnded instead of ending.
@@ -202,6 +203,7 @@ class ShellBase : public Shell {
   int busyDepth_ = 0;
   int routineDepth_ = 0;
   bool running_ = false;
+  std::function<void()> whenShown_;
 };
 
 }  // namespace ui

@@ -183,19 +183,6 @@ bool ParseCookieDate(const Text& date, int64_t& seconds) {
   return true;
 }
 
-Text WithoutUnreadableExpiry(const Text& setCookie) {
-  const std::string_view line = setCookie;
-  Text kept(line.substr(0, line.find(';')));
-  ForEachAttribute(line, [&kept](const Attribute& a) {
-    int64_t when = 0;
-    const bool unreadable =
-        (EqualsNoCase(a.key, "expires") && !ParseCookieDate(Text(a.value), when)) ||
-        (EqualsNoCase(a.key, "max-age") && !MaxAgeExpiry(a.value, 0));
-    if (!unreadable) kept.append(a.text);
-  });
-  return kept;
-}
-
 Text DefaultCookiePath(const Text& requestPath) {
   const std::string_view path = RequestPath(requestPath);
   const size_t lastSlash = path.rfind('/');

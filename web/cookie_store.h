@@ -72,11 +72,6 @@ class CookieStore {
 // "9 jun 21 10:18:14"; "tomorrow" is not).
 bool ParseCookieDate(const text::Text& date, int64_t& seconds);
 
-// A Set-Cookie value (or the data after "name=") without the Expires and Max-Age attributes that
-// cannot be read, every other byte as it stands, for a store that would read such an attribute
-// as the past: "v; Expires=someday; Path=/" gives "v; Path=/".
-text::Text WithoutUnreadableExpiry(const text::Text& setCookie);
-
 // The default path of a cookie set by an answer to requestPath: its folder, without the last
 // "/" and what follows; "/" when there is no folder. "/a/b/c?x" gives "/a/b"; "/a" gives "/".
 text::Text DefaultCookiePath(const text::Text& requestPath);

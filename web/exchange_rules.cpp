@@ -236,4 +236,20 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+text::Text RequestTarget(const text::Text& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  text::Text target;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '#') {
+      target += '%';
+      target += kHex[byte >> 4];
+      target += kHex[byte & 0x0F];
+    } else {
+      target += c;
+    }
+  }
+  return target;
+}
+
 }  // namespace web

@@ -69,6 +69,11 @@ text::Text WithoutHeader(const text::Text& headers, std::string_view name);
 // carries the login path.
 text::Text RedirectHeaders(const text::Text& headers, bool dropsBody, bool sameServer);
 
+// The path as a request line carries it, the same from every client: the bytes a request line
+// cannot carry (controls, space, DEL, bytes from 0x80 up, as a Location may hold them) and "#"
+// (which would start a fragment) go as %XX; everything else, "%" included, stays.
+text::Text RequestTarget(const text::Text& path);
+
 // ASCII helpers: letter case ignored only for A-Z; Trim drops spaces and tabs at both ends.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);

@@ -96,4 +96,9 @@ class HttpClient {
 // its cookie store, until the process ends. Its waits call PumpEvents.
 HttpClient& ProgramHttpClient();
 
+// Makes the program's client and loads its library now, some milliseconds, so that the first
+// exchange need not: for the moment after the login window shows, which the student's typing
+// hides.
+void PrepareProgramHttpClient();
+
 }  // namespace web

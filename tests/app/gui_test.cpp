@@ -50,6 +50,8 @@ class LoopbackServer {
       const bool loggedIn = request.get_header_value("Cookie").find(kSession) != std::string::npos;
       res.set_content(loggedIn ? gradePage : Text("<html>请登录</html>"), "text/html");
     });
+    // As real servers answer: no Nagle delay between a head and its body.
+    server_.set_tcp_nodelay(true);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();

@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Wine, Students,
                                                        .dpi = 144}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// The Win32 layout suite (tests/ui/win32_dpi_test.cpp) with Wine at another DPI: every control at
+// The Win32 layout suite (tests/ui/win32/dpi_test.cpp) with Wine at another DPI: every control at
 // its place scaled, every caption whole.
 class WineLayout : public EndToEnd, public ::testing::WithParamInterface<int> {
  protected:

@@ -1,5 +1,7 @@
 #include "tests/support/fake_shell.h"
 
+#include <utility>
+
 namespace support {
 
 namespace {
@@ -141,6 +143,7 @@ std::optional<std::filesystem::path> FakeShell::AskSaveFileName(const text::Text
 }
 
 void FakeShell::Run() {
+  if (std::function<void()> task = std::exchange(whenShown_, nullptr)) task();
   if (runScript_) runScript_();
 }
 

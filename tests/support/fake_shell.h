@@ -68,6 +68,7 @@ class FakeShell : public ui::Shell {
   void PumpEvents() override { ++pumpCount_; }
   void SetBusy(bool busy) override { busy_ = busy; }
   void Run() override;
+  void WhenShown(std::function<void()> task) override { whenShown_ = std::move(task); }
   bool Ending() const override { return ending_; }
   [[noreturn]] void EndProgram(int exitCode) override;
 
@@ -145,6 +146,7 @@ class FakeShell : public ui::Shell {
   std::vector<std::optional<std::filesystem::path>> saveAnswers_;
   std::vector<text::Text> proposedNames_;
   std::function<void()> runScript_;
+  std::function<void()> whenShown_;
   int pumpCount_ = 0;
   bool busy_ = false;
   bool ending_ = false;

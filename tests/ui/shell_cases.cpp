@@ -142,6 +142,22 @@ const ShellCase kShellCases[] = {
        EXPECT_THAT(log.events, ElementsAre("created grade hidden 保存成绩"));
      }},
 
+    {"RunCallsTheWhenShownTaskOnceWithTheWindowShown",
+     [](ShellDriver& driver, EventLog&) {
+       Shell& shell = driver.Subject();
+       shell.LoadWindow(Window::Login);
+       int runs = 0;
+       bool shown = false;
+       shell.WhenShown([&] {
+         ++runs;
+         shown = shell.IsVisible(Window::Login);
+         driver.Close(Window::Login);
+       });
+       shell.Run();
+       EXPECT_EQ(runs, 1);
+       EXPECT_TRUE(shown);
+     }},
+
     {"TextsKeepTheProgramsGbkBytes",
      [](ShellDriver& driver, EventLog&) {
        Shell& shell = driver.Subject();

@@ -1,10 +1,11 @@
 // The cases every client must pass, against the loopback server of raw_http_server.h: the login
 // cookie on every later page (whatever its expiry says) and on the hop after the redirect that
-// set it, redirects with the Referer kept at home and after a POST, Location resolved the same
-// way by every client, the limits (a trickling server among them), methods and failures with
-// their reasons, one kept-alive connection for a session, a connection the server closed opened
-// again, answers framed wrong that must not spoil the next one, and the end of the program
-// overtaking a stalled request.
+// set it, cookies filed for their host and path in the client's own store whatever the cookie
+// pass hands it, redirects with the Referer kept at home and after a POST, Location resolved the
+// same way by every client, the limits (a trickling server among them), methods and failures
+// with their reasons, one kept-alive connection for a session, a connection the server closed
+// opened again, answers framed wrong that must not spoil the next one, and the end of the
+// program overtaking a stalled request.
 #include "client_exchange_cases.h"
 
 #include <gmock/gmock.h>
@@ -170,6 +171,7 @@ TEST_F(ClientExchange, ALocationIsResolvedTheWayBrowsersResolveIt) {
       {"/ftp", "ftp://%HERE%/x", ""},
       {"/about", "about:blank", ""},
       {"/nohost", "http:///x", ""},
+      {"/gbk", "/成绩 表", "/%B3%C9%BC%A8%20%B1%ED"},
   };
   RawHttpServer server([&](const std::string& request) {
     for (const auto& c : cases) {
@@ -199,6 +201,41 @@ TEST_F(ClientExchange, ALocationIsResolvedTheWayBrowsersResolveIt) {
   }
 }
 
+TEST_F(ClientExchange, FailuresGiveTheEmptyBodyAndTheirReason) {
+  using web::ExchangeFailure;
+  const struct {
+    const char* what;
+    Script script;
+    ExchangeFailure why;
+  } cases[] = {
+      {"closed in the middle of the body",
+       {Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nSet-Cookie: c=1\r\n\r\n" +
+             std::string(1000, 'x')),
+        CloseConnection()},
+       ExchangeFailure::kNoAnswer},
+      {"closed before answering", {CloseConnection()}, ExchangeFailure::kNoAnswer},
+      {"silent after the request", {Pause(3000)}, ExchangeFailure::kTimeOut},
+      {"silent in the middle of the body",
+       {Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), Pause(3000)},
+       ExchangeFailure::kTimeOut},
+      {"not HTTP",
+       {Send("SSH-2.0-OpenSSH\r\n\r\n"), CloseConnection()},
+       ExchangeFailure::kNoAnswer},
+  };
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.stallTimeoutMs = 700;
+  web::SetExchangeLimits(limits);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawHttpServer server([&](const std::string&) { return c.script; });
+    Text block;
+    EXPECT_EQ(Exchange(server.Base(), "", "", &block), Bytes{});
+    EXPECT_EQ(Failure(), c.why);
+    EXPECT_EQ(block, Text(1024, ' '));
+  }
+  EXPECT_EQ(CookiesOf(*client_).Size(), 1u);  // the client's own handling kept c=1
+}
+
 TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBehind) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n";
   const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
@@ -211,6 +248,10 @@ TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBeh
       {"a Content-Length too short, the rest in the same write",
        {Send(head + "first and more")},
        "first",
+       0},
+      {"a redirect whose Content-Length is too short, the rest in the same write",
+       {Send("HTTP/1.1 302 Found\r\nLocation: /second\r\nContent-Length: 2\r\n\r\nmoved")},
+       "second answer",
        0},
       {"204 with body bytes", {Send("HTTP/1.1 204 No Content\r\n\r\nstray bytes")}, "", 0},
       {"304 with body bytes", {Send("HTTP/1.1 304 Not Modified\r\n\r\nstray bytes")}, "", 0},
@@ -235,6 +276,11 @@ TEST_F(ClientExchange, TheNextRequestGetsItsOwnAnswerWhateverTheOneBeforeLeftBeh
        "first",
        0},
   };
+  // A client that waits for bytes that belong to no answer fails the exchange, rather than
+  // getting it right one silence later.
+  web::ExchangeLimits limits = web::CurrentExchangeLimits();
+  limits.exchangeTimeoutMs = 2500;
+  web::SetExchangeLimits(limits);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     client_ = ClientUnderTest();
@@ -317,6 +363,89 @@ TEST_F(ClientExchange, TheLoginCookieReachesTheGradePageWhateverItsExpirySays) {
     EXPECT_EQ(Exchange(server.Base() + kSession[0]).data, "welcome");
     EXPECT_EQ(Exchange(server.Base() + kSession[1]).data, "grades");
   }
+}
+
+TEST_F(ClientExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
+  // Without a Path the client's own handling files the cookie for the answer's folder (/sub);
+  // the transfer files it for the whole host. /sub/x must still get the name once.
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /sub/login")) {
+      return Ok("in", "Set-Cookie: sid=one\r\nSet-Cookie: other=two; Path=/sub\r\n");
+    }
+    return Ok("page");
+  });
+  Exchange(server.Base() + "sub/login");
+  Exchange(server.Base() + "elsewhere");
+  Exchange(server.Base() + "sub/x");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_THAT(requests[1], HasSubstr("\r\nCookie: sid=one\r\n"));
+  EXPECT_EQ(Count(requests[2], "sid="), 1) << requests[2];
+  EXPECT_EQ(Count(requests[2], "other="), 1) << requests[2];
+  EXPECT_EQ(CookiesOf(*client_).Size(), 2u);
+}
+
+TEST_F(ClientExchange, CookiesStayWithTheirHost) {
+  RawHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /login")) return Ok("in", "Set-Cookie: sid=s1; Path=/\r\n");
+    return Ok("page");
+  });
+  const std::string port = std::to_string(server.Port());
+  client_->StoreCookie("http://127.0.0.1", "stored", "yes");
+  Exchange("http://127.0.0.1:" + port + "/login");
+  Exchange("http://localhost:" + port + "/a");
+  Exchange("http://127.0.0.1:" + port + "/b");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_THAT(requests[0], HasSubstr("\r\nCookie: stored=yes\r\n"));
+  EXPECT_THAT(requests[1], Not(HasSubstr("Cookie")));
+  EXPECT_THAT(requests[2], HasSubstr("sid=s1"));
+  EXPECT_THAT(requests[2], HasSubstr("stored=yes"));
+}
+
+TEST_F(ClientExchange, StoreCookieReadsTheAttributesOfTheData) {
+  RawHttpServer server([](const std::string&) { return Ok("page"); });
+  const std::string base = server.Base();
+  client_->StoreCookie("http://127.0.0.1", "plain", "v1");
+  client_->StoreCookie("http://127.0.0.1", "scoped", "v2; Path=/only");
+  client_->StoreCookie("http://127.0.0.1", "gone", "v3; Max-Age=0");
+  client_->StoreCookie("http://127.0.0.1", "old", "v4; expires=Thu, 01 Jan 1970 00:00:01 GMT");
+  client_->StoreCookie("http://127.0.0.1", "later", "v5; expires=Fri, 01 Jan 2100 00:00:00 GMT");
+  client_->StoreCookie("http://127.0.0.1", "", "nameless");
+  client_->StoreCookie("http://127.0.0.1", "tab", "a\tb");
+  Exchange(base + "x");
+  Exchange(base + "only/y");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  for (const char* sent : {"plain=v1", "later=v5"}) {
+    EXPECT_THAT(requests[0], HasSubstr(sent));
+    EXPECT_THAT(requests[1], HasSubstr(sent));
+  }
+  EXPECT_THAT(requests[0], Not(HasSubstr("scoped")));
+  EXPECT_THAT(requests[1], HasSubstr("scoped=v2"));
+  for (const char* never : {"gone", "old", "nameless", "tab"}) {
+    EXPECT_THAT(requests[0] + requests[1], Not(HasSubstr(never)));
+  }
+  // A later store of a name replaces it; one with a past date removes it.
+  client_->StoreCookie("http://127.0.0.1", "plain", "w1");
+  client_->StoreCookie("http://127.0.0.1", "later", "x; Max-Age=-1");
+  Exchange(base + "z");
+  EXPECT_THAT(server.Requests()[2], HasSubstr("plain=w1"));
+  EXPECT_THAT(server.Requests()[2], Not(HasSubstr("v1")));
+  EXPECT_THAT(server.Requests()[2], Not(HasSubstr("later")));
+}
+
+TEST_F(ClientExchange, LongHeaderBlockLeavesSpacesButTheCookieIsStored) {
+  const std::string padding = "X-Padding: " + std::string(1100, 'p') + "\r\n";
+  RawHttpServer server([&](const std::string& request) {
+    if (request.starts_with("GET /long")) return Ok("body", padding + "Set-Cookie: big=1\r\n");
+    return Ok("next");
+  });
+  Text block;
+  EXPECT_EQ(Exchange(server.Base() + "long", "", "", &block).data, "body");
+  EXPECT_EQ(block, Text(1024, ' '));
+  Exchange(server.Base() + "next");
+  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nCookie: big=1\r\n"));
 }
 
 TEST_F(ClientExchange, ASessionRidesOneKeptAliveConnection) {

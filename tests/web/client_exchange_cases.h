@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "web/cookie_store.h"
 #include "web/http_client.h"
 
 namespace webtest {
@@ -12,5 +13,8 @@ namespace webtest {
 // A new client of the kind the suite tests. Its waits call web::PumpEvents and ask
 // web::ProgramEnding, as the program's client does.
 std::unique_ptr<web::HttpClient> ClientUnderTest();
+
+// The cookie store of a client ClientUnderTest made.
+const web::CookieStore& CookiesOf(web::HttpClient& client);
 
 }  // namespace webtest

@@ -317,20 +317,6 @@ TEST(CookieStore, DatesAsTheWebWritesThem) {
   }
 }
 
-TEST(CookieStore, UnreadableExpiryIsLeftOutForOtherStores) {
-  const struct {
-    Text data, kept;
-  } cases[] = {
-      {"v; Expires=someday; Path=/", "v; Path=/"},
-      {"v; Max-Age=soon;Secure", "v;Secure"},
-      {"v; Expires=Wed, 09 Jun 2021 10:18:14 GMT; Max-Age=99999999999999999999",
-       "v; Expires=Wed, 09 Jun 2021 10:18:14 GMT; Max-Age=99999999999999999999"},
-      {"v=w; path=/a; EXPIRES=", "v=w; path=/a"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WithoutUnreadableExpiry(c.data), c.kept) << c.data;
-}
-
 TEST(CookieStore, PathRules) {
   EXPECT_EQ(DefaultCookiePath("/a/b/c?x=/y"), "/a/b");
   EXPECT_EQ(DefaultCookiePath("/a"), "/");

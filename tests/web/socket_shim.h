@@ -1,5 +1,6 @@
 // The few socket calls the loopback test server makes, so that one server (raw_http_server.cpp)
-// runs over POSIX sockets (socket_shim_posix.cpp) and over Winsock (socket_shim_winsock.cpp).
+// runs over POSIX sockets in the Linux suites (curl/socket_shim.cpp) and over Winsock in the
+// Windows suites (wininet/socket_shim.cpp).
 // Every socket is bound to a loopback address.
 #pragma once
 

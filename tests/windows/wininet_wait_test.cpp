@@ -21,7 +21,7 @@
 #include "tests/web/raw_http_server.h"
 #include "ui/win32/shell.h"
 #include "web/event_pump.h"
-#include "web/wininet_blocking_call.h"
+#include "web/wininet/blocking_call.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The exchange through the libcurl client against servers on loopback that record each request
-// byte for byte and answer with exact bytes.
+// byte for byte and answer with exact bytes, and the loading of libcurl by name.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "raw_http_server.h"
-#include "web/curl_http_client.h"
+#include "tests/web/raw_http_server.h"
+#include "web/curl/http_client.h"
+#include "web/curl/library.h"
 #include "web/event_pump.h"
 #include "web/exchange_limits.h"
 #include "web/fetch.h"
@@ -99,89 +101,6 @@ TEST_F(CurlExchange, PathGoesOutUnchanged) {
   }
 }
 
-TEST_F(CurlExchange, CookieTransferFilesForTheWholeHostWithoutDuplicates) {
-  // Without a Path the client's own handling files the cookie for the answer's folder (/sub);
-  // the transfer files it for the whole host. /sub/x must still get the name once.
-  RawHttpServer server([](const std::string& request) {
-    if (request.starts_with("GET /sub/login")) {
-      return Ok("in", "Set-Cookie: sid=one\r\nSet-Cookie: other=two; Path=/sub\r\n");
-    }
-    return Ok("page");
-  });
-  Get(server.Base() + "sub/login");
-  Get(server.Base() + "elsewhere");
-  Get(server.Base() + "sub/x");
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_THAT(requests[1], HasSubstr("\r\nCookie: sid=one\r\n"));
-  EXPECT_EQ(Count(requests[2], "sid="), 1) << requests[2];
-  EXPECT_EQ(Count(requests[2], "other="), 1) << requests[2];
-  EXPECT_EQ(client_.Cookies().Size(), 2u);
-}
-
-TEST_F(CurlExchange, CookiesStayWithTheirHost) {
-  RawHttpServer server([](const std::string& request) {
-    if (request.starts_with("GET /login")) return Ok("in", "Set-Cookie: sid=s1; Path=/\r\n");
-    return Ok("page");
-  });
-  const std::string port = std::to_string(server.Port());
-  client_.StoreCookie("http://127.0.0.1", "stored", "yes");
-  Get("http://127.0.0.1:" + port + "/login");
-  Get("http://localhost:" + port + "/a");
-  Get("http://127.0.0.1:" + port + "/b");
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 3u);
-  EXPECT_THAT(requests[0], HasSubstr("\r\nCookie: stored=yes\r\n"));
-  EXPECT_THAT(requests[1], Not(HasSubstr("Cookie")));
-  EXPECT_THAT(requests[2], HasSubstr("sid=s1"));
-  EXPECT_THAT(requests[2], HasSubstr("stored=yes"));
-}
-
-TEST_F(CurlExchange, StoreCookieReadsTheAttributesOfTheData) {
-  RawHttpServer server([](const std::string&) { return Ok("page"); });
-  const std::string base = server.Base();
-  client_.StoreCookie("http://127.0.0.1", "plain", "v1");
-  client_.StoreCookie("http://127.0.0.1", "scoped", "v2; Path=/only");
-  client_.StoreCookie("http://127.0.0.1", "gone", "v3; Max-Age=0");
-  client_.StoreCookie("http://127.0.0.1", "old", "v4; expires=Thu, 01 Jan 1970 00:00:01 GMT");
-  client_.StoreCookie("http://127.0.0.1", "later", "v5; expires=Fri, 01 Jan 2100 00:00:00 GMT");
-  client_.StoreCookie("http://127.0.0.1", "", "nameless");
-  client_.StoreCookie("http://127.0.0.1", "tab", "a\tb");
-  Get(base + "x");
-  Get(base + "only/y");
-  const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 2u);
-  for (const char* sent : {"plain=v1", "later=v5"}) {
-    EXPECT_THAT(requests[0], HasSubstr(sent));
-    EXPECT_THAT(requests[1], HasSubstr(sent));
-  }
-  EXPECT_THAT(requests[0], Not(HasSubstr("scoped")));
-  EXPECT_THAT(requests[1], HasSubstr("scoped=v2"));
-  for (const char* never : {"gone", "old", "nameless", "tab"}) {
-    EXPECT_THAT(requests[0] + requests[1], Not(HasSubstr(never)));
-  }
-  // A later store of a name replaces it; one with a past date removes it.
-  client_.StoreCookie("http://127.0.0.1", "plain", "w1");
-  client_.StoreCookie("http://127.0.0.1", "later", "x; Max-Age=-1");
-  Get(base + "z");
-  EXPECT_THAT(server.Requests()[2], HasSubstr("plain=w1"));
-  EXPECT_THAT(server.Requests()[2], Not(HasSubstr("v1")));
-  EXPECT_THAT(server.Requests()[2], Not(HasSubstr("later")));
-}
-
-TEST_F(CurlExchange, LongHeaderBlockLeavesSpacesButTheCookieIsStored) {
-  const std::string padding = "X-Padding: " + std::string(1100, 'p') + "\r\n";
-  RawHttpServer server([&](const std::string& request) {
-    if (request.starts_with("GET /long")) return Ok("body", padding + "Set-Cookie: big=1\r\n");
-    return Ok("next");
-  });
-  Text block;
-  EXPECT_EQ(Get(server.Base() + "long", &block).data, "body");
-  EXPECT_EQ(block, Text(1024, ' '));
-  Get(server.Base() + "next");
-  EXPECT_THAT(server.Requests()[1], HasSubstr("\r\nCookie: big=1\r\n"));
-}
-
 TEST_F(CurlExchange, HeaderBlockIsTheFinalAnswersWithCrLf) {
   RawHttpServer server([](const std::string&) {
     // Bare line feeds come back as CR LF; an interim answer is not part of the block.
@@ -228,37 +147,14 @@ TEST_F(CurlExchange, BodyIsReadWholeAndFetchStopsAtAZeroByte) {
   EXPECT_EQ(Get(server.Base() + "chunked").data, "abcde");
 }
 
-TEST_F(CurlExchange, FailuresGiveTheEmptyBody) {
-  const struct {
-    const char* what;
-    Script script;
-  } cases[] = {
-      {"closed in the middle of the body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nSet-Cookie: c=1\r\n\r\n" +
-                      std::string(1000, 'x')),
-        webtest::CloseConnection()}},
-      {"closed in the middle of a chunked body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab"),
-        webtest::CloseConnection()}},
-      {"closed before answering", {webtest::CloseConnection()}},
-      {"silent after the request", {webtest::Pause(3000)}},
-      {"silent in the middle of the body",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), webtest::Pause(3000)}},
-      {"not HTTP", {webtest::Send("SSH-2.0-OpenSSH\r\n\r\n"), webtest::CloseConnection()}},
-  };
-  ExchangeLimits limits;
-  limits.stallTimeoutMs = 300;
-  SetExchangeLimits(limits);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawHttpServer server([&](const std::string&) { return c.script; });
-    Text block;
-    const long long start = webtest::NowMs();
-    EXPECT_EQ(Get(server.Base(), &block), Bytes{});
-    EXPECT_LT(webtest::NowMs() - start, 2500);
-    EXPECT_EQ(block, Text(1024, ' '));
-  }
-  EXPECT_EQ(client_.Cookies().Size(), 1u);  // the client's own handling kept c=1
+TEST_F(CurlExchange, AChunkedBodyCutShortGivesTheEmptyBody) {
+  // libcurl sees the chunks; WinINet (under Wine) ends such a body as if it were whole, and its
+  // interface shows nothing to tell the two apart.
+  RawHttpServer server([](const std::string&) {
+    return Script{webtest::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab"),
+                  webtest::CloseConnection()};
+  });
+  EXPECT_EQ(Get(server.Base()), Bytes{});
 }
 
 TEST_F(CurlExchange, ConnectionThatIsNeverAcceptedTimesOut) {
@@ -387,6 +283,26 @@ TEST_F(CurlExchange, HostsAndPortsNoServerCanHaveFailBeforeSending) {
     SCOPED_TRACE(url);
     EXPECT_EQ(Get(url), failure);
   }
+}
+
+using CurlLibraryDeathTest = ::testing::Test;
+
+TEST_F(CurlLibraryDeathTest, LoadedWithTheFirstClientAndAMissingOneStopsNamingIt) {
+  // A process of its own (not a fork of this one, where earlier cases made clients): libcurl is
+  // not there until the first client is made, so the program starts without it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool before = dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        const CurlHttpClient client([] {});
+        const bool after = dlopen(kCurlLibrary, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+        std::_Exit(!before && after ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(BindCurlFunctions("libcx-no-such-library.so"), ::testing::ExitedWithCode(255),
+              HasSubstr("libcx-no-such-library.so"));
+  EXPECT_EXIT(BindCurlFunctions("libc.so.6"), ::testing::ExitedWithCode(255),
+              AllOf(HasSubstr("libc.so.6"), HasSubstr("curl_global_init")));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "tests/ui/shell_fixture.h"
+#include "tests/ui/qt/shell_fixture.h"
 #include "ui/qt/course_list.h"
 #include "ui/qt/gbk.h"
 

@@ -1,7 +1,8 @@
 // The HTTP exchange through the WinINet client against a loopback server in the test process:
-// the exact request bytes, the failures as WinINet meets them, POST, and the binding of
-// wininet.dll by name. The cases every client shares run from client_exchange_cases.cpp.
-#include "web/wininet_http_client.h"
+// the exact request bytes, the failures as WinINet meets them, POST, nothing left in WinINet's
+// cache or cookie store for another process, and the binding of wininet.dll by name. The cases
+// every client shares run from client_exchange_cases.cpp.
+#include "web/wininet/http_client.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -9,12 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "raw_http_server.h"
+#include "tests/web/raw_http_server.h"
 #include "web/event_pump.h"
 #include "web/http_exchange.h"
+#include "web/wininet/library.h"
 
 namespace web {
 namespace {
@@ -74,33 +78,6 @@ TEST_F(WinInetExchange, GetSendsTheProgramsLinesAndReadsTheBody) {
   EXPECT_EQ(Count(request, "Accept: "), 1);
 }
 
-TEST_F(WinInetExchange, FailedExchangesGiveTheEmptyBody) {
-  struct Case {
-    const char* what;
-    Script script;
-  };
-  const Case cases[] = {
-      {"body cut short",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"),
-        webtest::CloseConnection()}},
-      {"closed before an answer", {webtest::CloseConnection()}},
-      {"silent beyond the limit",
-       {webtest::Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), webtest::Pause(3000)}},
-  };
-  ExchangeLimits limits;
-  limits.stallTimeoutMs = 700;
-  SetExchangeLimits(limits);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawHttpServer server([&](const std::string&) { return c.script; });
-    const long long start = webtest::NowMs();
-    Text block;
-    EXPECT_EQ(Get(server.Base(), &block), Bytes{});
-    EXPECT_EQ(block, Text(1024, ' '));
-    EXPECT_LT(webtest::NowMs() - start, 2500);
-  }
-}
-
 TEST_F(WinInetExchange, OtherMethodsSendNothingAndPostSendsItsBody) {
   RawHttpServer server([](const std::string&) { return Ok("posted"); });
   Text headers;
@@ -130,6 +107,61 @@ TEST_F(WinInetExchange, NoAnswerIsWrittenToTheCache) {
   DWORD size = 0;
   EXPECT_FALSE(GetUrlCacheEntryInfoA(url.c_str(), nullptr, &size));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Runs wininet_session_process (beside this suite's executable) with the URLs and waits for it:
+// its exit code, or -1 when it could not be started.
+int RunSessionProcess(const std::vector<std::string>& urls) {
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command =
+      std::filesystem::path(self).replace_filename("wininet_session_process.exe").string();
+  command = "\"" + command + "\"";
+  for (const std::string& url : urls) command += " " + url;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+TEST(WinInetCookies, ACookieWithAnExpiryStaysWithTheProcessThatGotIt) {
+  // WinINet's own store would keep it on disk for every later process of any program (and send
+  // one an earlier run or another program left); the client's store ends with its process. The
+  // name is this run's own, whatever earlier runs left in the prefix.
+  const std::string name =
+      "kept" + std::to_string(GetCurrentProcessId()) + "x" + std::to_string(GetTickCount());
+  RawHttpServer server([&](const std::string& request) {
+    if (request.starts_with("GET /login")) {
+      return Ok("in",
+                "Set-Cookie: " + name + "=1; Path=/; Expires=Fri, 01 Jan 2100 00:00:00 GMT\r\n");
+    }
+    return Ok("page");
+  });
+  EXPECT_EQ(RunSessionProcess({server.Base() + "login", server.Base() + "grades"}), 0);
+  EXPECT_EQ(RunSessionProcess({server.Base() + "grades"}), 0);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_THAT(requests[1], HasSubstr("\r\nCookie: " + name + "=1\r\n"));
+  EXPECT_THAT(requests[2], Not(HasSubstr(name)));
+  // Nor did WinINet's store get it, in memory or on disk (Wine gives every cookie of the URL,
+  // whatever name it is asked for).
+  const std::string url = "http://127.0.0.1/";
+  DWORD size = 0;
+  std::string held;
+  if (InternetGetCookieA(url.c_str(), nullptr, nullptr, &size) && size > 0) {
+    held.resize(size);
+    if (!InternetGetCookieA(url.c_str(), nullptr, held.data(), &size)) held.clear();
+  }
+  EXPECT_THAT(held, Not(HasSubstr(name)));
 }
 
 using WinInetBindingDeathTest = ::testing::Test;

@@ -1,4 +1,5 @@
-// The HTTP client over libcurl. Each request is one easy handle driven through its own multi
+// The HTTP client over libcurl, which is loaded when the first client is made (library.h), not
+// when the program starts. Each request is one easy handle driven through its own multi
 // handle, so that every wait (connecting, sending, each read) can call back to the program's
 // event pump, and then asks ProgramEnding(): a request the end of the program overtakes is
 // abandoned at once and fails as a broken connection does. One share handle per client object
@@ -6,9 +7,9 @@
 // session ride one kept-alive connection when the server allows it (a connection the server has
 // closed is opened again). Before a hop starts, the kept connections are looked at: one with
 // bytes waiting is shut down, so libcurl opens another instead of reading them as the answer.
-// Redirects are followed hop by hop here, not by libcurl. The cookies live in the client's
-// CookieStore, in memory only: libcurl's own cookie engine is not used, and nothing is read from
-// or written to disk.
+// Redirects are followed hop by hop here, not by libcurl. The cookies live in the client's own
+// store (client_cookies.h), in memory only: libcurl's own cookie engine is not used, and nothing
+// is read from or written to disk.
 #pragma once
 
 #include <functional>

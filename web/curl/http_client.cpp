@@ -1,28 +1,32 @@
-#include "web/curl_http_client.h"
+#include "web/curl/http_client.h"
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "web/cookie_store.h"
+#include "web/client_cookies.h"
+#include "web/curl/library.h"
 #include "web/event_pump.h"
 #include "web/exchange_rules.h"
-#include "web/url.h"
 
 namespace web {
 
 using text::Text;
 namespace {
+
+// libcurl's functions, bound when the first client is made.
+const CurlFunctions& Curl() {
+  static const CurlFunctions& functions = BindCurlFunctions(kCurlLibrary);
+  return functions;
+}
 
 // Milliseconds on a clock that only moves forward.
 int64_t NowMs() {
@@ -33,25 +37,6 @@ int64_t NowMs() {
 
 // The longest a wait goes without calling back to the event pump.
 constexpr int kPollMilliseconds = 10;
-
-// The path as libcurl's URL parser takes it unchanged: the bytes a request line cannot carry
-// (controls, space, DEL, bytes from 0x80 up) and "#" (which would start a fragment) go as %XX;
-// everything else, "%" included, stays.
-Text RequestTarget(const Text& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  Text target;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7F || c == '#') {
-      target += '%';
-      target += kHex[byte >> 4];
-      target += kHex[byte & 0x0F];
-    } else {
-      target += c;
-    }
-  }
-  return target;
-}
 
 // The header name of a header-list line: before its ":", or before the ";" of "Name;".
 std::string_view HeaderName(std::string_view line) {
@@ -120,16 +105,11 @@ ExchangeFailure FailureOf(CURLcode code) {
   }
 }
 
-// The URL libcurl is given for a hop: the path as RequestTarget writes it.
+// The URL libcurl is given for a hop (its URL parser takes that path unchanged).
 Text CurlUrl(const UrlParts& hop) {
   UrlParts encoded = hop;
   encoded.path = RequestTarget(hop.path);
   return encoded.Url();
-}
-
-// Seconds since the epoch, for the cookies' expiry.
-int64_t NowSeconds() {
-  return static_cast<int64_t>(std::time(nullptr));
 }
 
 }  // namespace
@@ -160,7 +140,7 @@ struct CurlHttpClient::State {
 
     Text headers;  // the caller's lines, less those a redirect dropped
     std::optional<Text> body;
-    CookieStore* cookies = nullptr;
+    ClientCookies* cookies = nullptr;
     Phase phase = Phase::kIdle;
     ExchangeFailure failure = ExchangeFailure::kNone;
     int redirects = 0;
@@ -187,10 +167,10 @@ struct CurlHttpClient::State {
     size_t pendingRead = 0;
 
     ~Request() {
-      if (attached) curl_multi_remove_handle(multi, easy);
-      if (easy != nullptr) curl_easy_cleanup(easy);
-      if (multi != nullptr) curl_multi_cleanup(multi);
-      curl_slist_free_all(headerList);
+      if (attached) Curl().multiRemoveHandle(multi, easy);
+      if (easy != nullptr) Curl().easyCleanup(easy);
+      if (multi != nullptr) Curl().multiCleanup(multi);
+      Curl().slistFreeAll(headerList);
     }
     const ExchangeLimits& Limits() const { return connection.client.limits; }
     bool HasPending() const { return pendingRead < pending.size(); }
@@ -204,7 +184,7 @@ struct CurlHttpClient::State {
 
   std::function<void()> whileWaiting;
   CURLSH* share = nullptr;  // the connections and host-name lookups every request reuses
-  CookieStore cookies;
+  ClientCookies cookies;
   HttpHandle lastHandle = kNoHandle;
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
@@ -221,7 +201,6 @@ struct CurlHttpClient::State {
   }
 
   static bool Arrived(Request& r, int64_t& count, size_t length);
-  static void StoreCookies(Request& r);
   static size_t OnHeader(char* data, size_t size, size_t count, void* user);
   static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static int OnConnected(void* user, char*, char*, int, int);
@@ -241,21 +220,6 @@ bool CurlHttpClient::State::Arrived(Request& r, int64_t& count, size_t length) {
   return count <= r.Limits().maxBodyBytes;
 }
 
-// The client's own handling of an answer: its Set-Cookie lines go into the store for the hop's
-// host and path, redirects' answers included, as soon as the header block is complete.
-void CurlHttpClient::State::StoreCookies(Request& r) {
-  size_t begin = 0;
-  while (begin < r.block.size()) {
-    const size_t end = r.block.find("\r\n", begin);
-    const std::string_view line = std::string_view(r.block).substr(begin, end - begin);
-    begin = end + 2;
-    if (StartsWithNoCase(line, "set-cookie:")) {
-      r.cookies->Store(r.hop.host, r.hop.PathWithoutQuery(), Text(Trim(line.substr(11))),
-                       NowSeconds(), r.hop.secure);
-    }
-  }
-}
-
 size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& r = *static_cast<Request*>(user);
   const size_t length = size * count;
@@ -272,7 +236,9 @@ size_t CurlHttpClient::State::OnHeader(char* data, size_t size, size_t count, vo
     r.redirectHop = false;
   } else if (line.empty()) {
     r.block += "\r\n";
-    if (r.status >= 200) StoreCookies(r);
+    // The client's own handling of an answer, redirects' included: its cookies go with the
+    // next hop.
+    if (r.status >= 200) r.cookies->StoreAnswer(r.hop, r.block);
     if (r.status >= 200 && !r.finalBlock) {
       r.redirectHop = IsRedirectStatus(r.status) && !r.location.empty();
       if (!r.redirectHop) r.finalBlock = r.block;
@@ -327,14 +293,14 @@ void CurlHttpClient::State::ShutDownSpoiltConnections(const Request& starting) {
 
 bool CurlHttpClient::State::StartHop(Request& r, const UrlParts& target, bool newConnection) {
   if (r.attached) {
-    curl_multi_remove_handle(r.multi, r.easy);
+    Curl().multiRemoveHandle(r.multi, r.easy);
     r.attached = false;
   }
   r.hop = target;
 
   // The program's lines exactly: libcurl adds Accept, Expect and, for a POST, Content-Type
   // unless the list names them, so an empty entry switches each off.
-  curl_slist_free_all(r.headerList);
+  Curl().slistFreeAll(r.headerList);
   r.headerList = nullptr;
   std::vector<Text> lines =
       HeaderListLines(RedirectHeaders(r.headers, false, target.SameServer(r.origin)));
@@ -342,33 +308,32 @@ bool CurlHttpClient::State::StartHop(Request& r, const UrlParts& target, bool ne
     if (!HasHeader(lines, name)) lines.push_back(Text(name) + ":");
   }
   for (const Text& line : lines) {
-    curl_slist* longer = curl_slist_append(r.headerList, line.c_str());
+    curl_slist* longer = Curl().slistAppend(r.headerList, line.c_str());
     if (longer == nullptr) return false;
     r.headerList = longer;
   }
 
   CURL* e = r.easy;
   const Text url = CurlUrl(target);
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
-  r.cookieLine =
-      r.cookies->CookieLine(target.host, target.PathWithoutQuery(), NowSeconds(), target.secure);
-  curl_easy_setopt(e, CURLOPT_COOKIE, r.cookieLine.empty() ? nullptr : r.cookieLine.c_str());
+  Curl().easySetopt(e, CURLOPT_URL, url.c_str());
+  Curl().easySetopt(e, CURLOPT_HTTPHEADER, r.headerList);
+  r.cookieLine = r.cookies->LineFor(target);
+  Curl().easySetopt(e, CURLOPT_COOKIE, r.cookieLine.empty() ? nullptr : r.cookieLine.c_str());
   const bool plainGet = r.hopVerb.empty() || r.hopVerb == "GET";
   if (r.hopHasBody) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body->data());
+    Curl().easySetopt(e, CURLOPT_POST, 1L);
+    Curl().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+    Curl().easySetopt(e, CURLOPT_POSTFIELDS, r.body->data());
   } else if (text::TextEquals(text::ToUpper(r.hopVerb), "POST")) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, "");
+    Curl().easySetopt(e, CURLOPT_POST, 1L);
+    Curl().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    Curl().easySetopt(e, CURLOPT_POSTFIELDS, "");
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easySetopt(e, CURLOPT_HTTPGET, 1L);
   }
   const bool namedVerb = plainGet || r.hopVerb == "POST";
-  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, namedVerb ? nullptr : r.hopVerb.c_str());
-  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, newConnection ? 1L : 0L);
+  Curl().easySetopt(e, CURLOPT_CUSTOMREQUEST, namedVerb ? nullptr : r.hopVerb.c_str());
+  Curl().easySetopt(e, CURLOPT_FRESH_CONNECT, newConnection ? 1L : 0L);
 
   r.block.clear();
   r.status = 0;
@@ -378,7 +343,7 @@ bool CurlHttpClient::State::StartHop(Request& r, const UrlParts& target, bool ne
   r.connected = false;
   r.lastByteMs = NowMs();
   ShutDownSpoiltConnections(r);
-  if (curl_multi_add_handle(r.multi, e) != CURLM_OK) return false;
+  if (Curl().multiAddHandle(r.multi, e) != CURLM_OK) return false;
   r.attached = true;
   r.phase = Phase::kRunning;
   return true;
@@ -390,7 +355,7 @@ void CurlHttpClient::State::OnHopDone(Request& r, CURLcode result) {
     // No status line on a reused connection: what came (or nothing) belonged to no answer of
     // this request. Once more, on a new connection, when that can change nothing on the server.
     long newConnections = 0;
-    curl_easy_getinfo(r.easy, CURLINFO_NUM_CONNECTS, &newConnections);
+    Curl().easyGetinfo(r.easy, CURLINFO_NUM_CONNECTS, &newConnections);
     if (r.status == 0 && newConnections == 0 && !r.sentAgain && r.SafeToSendAgain()) {
       r.sentAgain = true;
       const UrlParts again = r.hop;
@@ -402,7 +367,7 @@ void CurlHttpClient::State::OnHopDone(Request& r, CURLcode result) {
   }
   // The connection stays for the next request, unless libcurl closed it.
   curl_socket_t socket = CURL_SOCKET_BAD;
-  if (curl_easy_getinfo(r.easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+  if (Curl().easyGetinfo(r.easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
       socket != CURL_SOCKET_BAD) {
     keptSockets.insert(socket);
   }
@@ -436,12 +401,12 @@ void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enoug
       break;
     }
     int running = 0;
-    if (curl_multi_perform(r.multi, &running) != CURLM_OK) {
+    if (Curl().multiPerform(r.multi, &running) != CURLM_OK) {
       r.Fail(ExchangeFailure::kNoAnswer);
       break;
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(r.multi, &left)) {
+    while (CURLMsg* message = Curl().multiInfoRead(r.multi, &left)) {
       if (message->msg == CURLMSG_DONE && message->easy_handle == r.easy) {
         OnHopDone(r, message->data.result);
         break;  // a new hop (or the end) makes the rest of the queue stale
@@ -457,28 +422,29 @@ void CurlHttpClient::State::Drive(Request& r, const std::function<bool()>& enoug
       break;
     }
     int ready = 0;
-    curl_multi_poll(r.multi, nullptr, 0, kPollMilliseconds, &ready);
+    Curl().multiPoll(r.multi, nullptr, 0, kPollMilliseconds, &ready);
   }
 }
 
 CurlHttpClient::CurlHttpClient(std::function<void()> whileWaiting)
     : state_(std::make_unique<State>()) {
   // libcurl writes the TLS session secrets to the file this names when it starts; the program
-  // reads no environment, and its keys must not leak through one.
+  // reads no environment, and its keys must not leak through one. So the variable goes before
+  // the library is loaded (the first Curl()).
   unsetenv("SSLKEYLOGFILE");
-  curl_global_init(CURL_GLOBAL_DEFAULT);
+  Curl().globalInit(CURL_GLOBAL_DEFAULT);
   state_->whileWaiting = std::move(whileWaiting);
-  state_->share = curl_share_init();
+  state_->share = Curl().shareInit();
   if (state_->share != nullptr) {
-    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    Curl().shareSetopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    Curl().shareSetopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   }
 }
 
 CurlHttpClient::~CurlHttpClient() {
   state_->requests.clear();
-  if (state_->share != nullptr) curl_share_cleanup(state_->share);
-  curl_global_cleanup();
+  if (state_->share != nullptr) Curl().shareCleanup(state_->share);
+  Curl().globalCleanup();
 }
 
 HttpHandle CurlHttpClient::OpenClient(const Text& agent, const Text& proxyList,
@@ -516,41 +482,42 @@ HttpHandle CurlHttpClient::OpenRequest(HttpHandle connection, const Text& verb, 
   request->path = path;
   request->cookies = &state_->cookies;
   if (version == "HTTP/1.0") request->httpVersion = CURL_HTTP_VERSION_1_0;
-  request->multi = curl_multi_init();
-  request->easy = curl_easy_init();
+  request->multi = Curl().multiInit();
+  request->easy = Curl().easyInit();
   if (request->multi == nullptr || request->easy == nullptr) return kNoHandle;
 
   const State::Client& client = request->connection.client;
   CURL* e = request->easy;
   State::Request* r = request.get();
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
   // Connections and host-name lookups are shared by every request. A lookup lives libcurl's
   // minute, not the process's life, so a server that moves is found again without a restart.
-  curl_easy_setopt(e, CURLOPT_SHARE, state_->share);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &State::OnCloseSocket);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, state_.get());
-  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, client.agent.c_str());
+  Curl().easySetopt(e, CURLOPT_SHARE, state_->share);
+  Curl().easySetopt(e, CURLOPT_CLOSESOCKETFUNCTION, &State::OnCloseSocket);
+  Curl().easySetopt(e, CURLOPT_CLOSESOCKETDATA, state_.get());
+  Curl().easySetopt(e, CURLOPT_HTTP_VERSION, r->httpVersion);
+  Curl().easySetopt(e, CURLOPT_USERAGENT, client.agent.c_str());
   // No proxy from the environment: an empty proxy means a direct connection, and no host is
   // exempted from a chosen one.
-  curl_easy_setopt(e, CURLOPT_PROXY, client.proxy.c_str());
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "");
-  if (!client.proxy.empty()) curl_easy_setopt(e, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easySetopt(e, CURLOPT_PROXY, client.proxy.c_str());
+  Curl().easySetopt(e, CURLOPT_NOPROXY, "");
+  if (!client.proxy.empty()) Curl().easySetopt(e, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
+  Curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   // The certificate chain against the system's trust store (libcurl knows where Debian keeps
   // it), and the host name against the certificate: always.
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+  Curl().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easySetopt(e, CURLOPT_PATH_AS_IS, 1L);
   // Redirects are followed here, hop by hop, so that each hop's header lines can be chosen.
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(client.limits.connectTimeoutMs));
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &State::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, r);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &State::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, r);
-  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &State::OnConnected);
-  curl_easy_setopt(e, CURLOPT_PREREQDATA, r);
+  Curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(client.limits.connectTimeoutMs));
+  Curl().easySetopt(e, CURLOPT_HEADERFUNCTION, &State::OnHeader);
+  Curl().easySetopt(e, CURLOPT_HEADERDATA, r);
+  Curl().easySetopt(e, CURLOPT_WRITEFUNCTION, &State::OnBody);
+  Curl().easySetopt(e, CURLOPT_WRITEDATA, r);
+  Curl().easySetopt(e, CURLOPT_PREREQFUNCTION, &State::OnConnected);
+  Curl().easySetopt(e, CURLOPT_PREREQDATA, r);
 
   const HttpHandle handle = state_->NewHandle();
   state_->requests[handle] = std::move(request);
@@ -611,13 +578,11 @@ void CurlHttpClient::Close(HttpHandle handle) {
 }
 
 void CurlHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
-  const Text host = UrlHost(url, false);
-  if (!IsHostName(host)) return;
-  state_->cookies.Store(host, "/", name + "=" + data, NowSeconds(), UrlIsSecure(url));
+  state_->cookies.StoreForUrl(url, name, data);
 }
 
 const CookieStore& CurlHttpClient::Cookies() const {
-  return state_->cookies;
+  return state_->cookies.Store();
 }
 
 }  // namespace web

@@ -1,4 +1,4 @@
-#include "web/curl_http_client.h"
+#include "web/curl/http_client.h"
 #include "web/event_pump.h"
 #include "web/http_client.h"
 
@@ -7,6 +7,10 @@ namespace web {
 HttpClient& ProgramHttpClient() {
   static CurlHttpClient client([] { PumpEvents(); });
   return client;
+}
+
+void PrepareProgramHttpClient() {
+  ProgramHttpClient();
 }
 
 }  // namespace web

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "tests/ui/shell_fixture.h"
+#include "tests/ui/qt/shell_fixture.h"
 #include "ui/qt/gbk.h"
 #include "ui/qt/key_codes.h"
 

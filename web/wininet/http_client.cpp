@@ -1,4 +1,4 @@
-#include "web/wininet_http_client.h"
+#include "web/wininet/http_client.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -12,42 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "web/cookie_store.h"
+#include "web/client_cookies.h"
 #include "web/exchange_rules.h"
 #include "web/url.h"
-#include "web/wininet_blocking_call.h"
+#include "web/wininet/blocking_call.h"
+#include "web/wininet/library.h"
 
 namespace web {
 
 using text::Text;
 
-struct WinInetFunctions {
-  decltype(&::InternetOpenA) internetOpen = nullptr;
-  decltype(&::InternetConnectA) internetConnect = nullptr;
-  decltype(&::HttpOpenRequestA) httpOpenRequest = nullptr;
-  decltype(&::HttpSendRequestA) httpSendRequest = nullptr;
-  decltype(&::InternetReadFile) internetReadFile = nullptr;
-  decltype(&::HttpQueryInfoA) httpQueryInfo = nullptr;
-  decltype(&::InternetCloseHandle) internetCloseHandle = nullptr;
-  decltype(&::InternetSetCookieA) internetSetCookie = nullptr;
-  decltype(&::InternetSetOptionA) internetSetOption = nullptr;
-};
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// StopWithError's code for a platform library the program cannot do without.
-constexpr int32_t kMissingLibraryCode = 53;
-
-template <typename Function>
-void Bind(HMODULE module, const char* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  if (function == nullptr) {
-    text::StopWithError(kMissingLibraryCode,
-                        text::JoinTexts("在 ", library, " 中找不到函数 ", name));
-  }
-}
 
 // An open WinINet handle, closed when its last owner lets it go: the client's tables, or a call
 // on a helper thread that the exchange has abandoned (so no handle is closed under a call, nor
@@ -115,30 +92,6 @@ Text ServerKey(const UrlParts& server) {
 
 }  // namespace
 
-const WinInetFunctions& BindWinInetFunctions(const char* library) {
-  static std::vector<std::pair<Text, std::unique_ptr<WinInetFunctions>>> bound;
-  for (const auto& [name, functions] : bound) {
-    if (name == library) return *functions;
-  }
-  const HMODULE module = LoadLibraryA(library);
-  if (module == nullptr) {
-    text::StopWithError(kMissingLibraryCode,
-                        text::JoinTexts("无法载入 ", library, "，找不到函数 InternetOpenA"));
-  }
-  auto functions = std::make_unique<WinInetFunctions>();
-  Bind(module, library, "InternetOpenA", functions->internetOpen);
-  Bind(module, library, "InternetConnectA", functions->internetConnect);
-  Bind(module, library, "HttpOpenRequestA", functions->httpOpenRequest);
-  Bind(module, library, "HttpSendRequestA", functions->httpSendRequest);
-  Bind(module, library, "InternetReadFile", functions->internetReadFile);
-  Bind(module, library, "HttpQueryInfoA", functions->httpQueryInfo);
-  Bind(module, library, "InternetCloseHandle", functions->internetCloseHandle);
-  Bind(module, library, "InternetSetCookieA", functions->internetSetCookie);
-  Bind(module, library, "InternetSetOptionA", functions->internetSetOption);
-  bound.emplace_back(library, std::move(functions));
-  return *bound.back().second;
-}
-
 struct WinInetHttpClient::State {
   struct Client {
     Handle internet;
@@ -149,8 +102,13 @@ struct WinInetHttpClient::State {
     HttpHandle client = kNoHandle;
     UrlParts server;  // its path unused
   };
+  // A request keeps what it needs of its connection and client, so that closing those first
+  // leaves it working.
   struct Request {
-    HttpHandle connection = kNoHandle;
+    Handle client;          // the client's handle, for connections to other servers
+    Handle connection;      // the connection it was opened on
+    UrlParts server;        // that connection's server, its path unused
+    ExchangeLimits limits;  // the client's
     Text verb;
     Text version;
     UrlParts target;  // the hop in flight
@@ -167,10 +125,18 @@ struct WinInetHttpClient::State {
       failed = true;
       failure = why;
     }
+    // Fails a call begun at began. Wine's WinINet reports a silence as a broken connection, or
+    // as a send without any answer: a call that failed after the whole silence limit failed of
+    // the silence.
+    void FailCall(ExchangeFailure why, Clock::time_point began) {
+      const bool silence = Clock::now() - began >= std::chrono::milliseconds(limits.stallTimeoutMs);
+      Fail(why == ExchangeFailure::kNoAnswer && silence ? ExchangeFailure::kTimeOut : why);
+    }
   };
 
   std::function<void()> whileWaiting;
   const WinInetFunctions* api = nullptr;
+  ClientCookies cookies;
   HttpHandle lastHandle = kNoHandle;
   std::map<HttpHandle, Client> clients;
   std::map<HttpHandle, Connection> connections;
@@ -180,7 +146,7 @@ struct WinInetHttpClient::State {
   std::set<Text> keptServers;
 
   const WinInetFunctions& Api() {
-    if (api == nullptr) api = &BindWinInetFunctions("wininet.dll");
+    if (api == nullptr) api = &BindWinInetFunctions(kWinInetLibrary);
     return *api;
   }
   HttpHandle NewHandle() { return ++lastHandle; }
@@ -189,34 +155,41 @@ struct WinInetHttpClient::State {
     return std::make_shared<const InternetHandle>(handle, Api().internetCloseHandle,
                                                   std::move(parent));
   }
-  const ExchangeLimits& LimitsOf(const Request& r) {
-    return clients.at(connections.at(r.connection).client).limits;
+  // The request of a hop to r.target on connection. Its answer comes from the server, never
+  // from WinINet's cache, and goes into no cache either: a grade page stays off the disk. WinINet
+  // neither sends nor keeps a cookie: its store is shared with other programs and writes to
+  // disk, so the hop's Cookie line comes from the client's own store (HopHeaders).
+  Handle OpenHop(Request& r, const Handle& connection, const Text& verb) {
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                  INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_NO_COOKIES;
+    if (r.target.secure) flags |= INTERNET_FLAG_SECURE;
+    Handle request =
+        Own(Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
+                                  RequestTarget(r.target.path).c_str(), r.version.c_str(), nullptr,
+                                  nullptr, flags, 0),
+            connection);
+    // The client handle's time-outs again on the request: not every WinINet passes them down.
+    if (request) SetTimeOuts(request->Get(), r.limits);
+    return request;
   }
 
-  // The request of a hop to r.target on connection. Its answer comes from the server, never
-  // from WinINet's cache, and goes into no cache either: a grade page stays off the disk.
-  Handle OpenHop(Request& r, const Handle& connection, const Text& verb) {
-    DWORD flags =
-        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
-    if (r.target.secure) flags |= INTERNET_FLAG_SECURE;
-    Handle request = Own(
-        Api().httpOpenRequest(connection->Get(), verb.empty() ? nullptr : verb.c_str(),
-                              r.target.path.c_str(), r.version.c_str(), nullptr, nullptr, flags, 0),
-        connection);
-    // The client handle's time-outs again on the request: not every WinINet passes them down.
-    if (request) SetTimeOuts(request->Get(), LimitsOf(r));
-    return request;
+  // The header lines a hop to target goes out with: the exchange's, and the Cookie line of the
+  // cookies the client holds for it.
+  Text HopHeaders(const Text& headers, const UrlParts& target) const {
+    const Text line = cookies.LineFor(target);
+    if (line.empty()) return headers;
+    Text all = headers;
+    if (!all.empty() && !all.ends_with("\r\n")) all += "\r\n";
+    return all + "Cookie: " + line + "\r\n";
   }
 
   // A connection to r.target's server: the exchange's own when it is that server's.
   Handle ConnectionFor(const Request& r) {
-    const Connection& first = connections.at(r.connection);
-    if (r.target.SameServer(first.server)) return first.internet;
-    const Client& client = clients.at(first.client);
-    return Own(Api().internetConnect(client.internet->Get(), r.target.host.c_str(),
+    if (r.target.SameServer(r.server)) return r.connection;
+    return Own(Api().internetConnect(r.client->Get(), r.target.host.c_str(),
                                      static_cast<INTERNET_PORT>(r.target.port), "", "",
                                      INTERNET_SERVICE_HTTP, 0, 0),
-               client.internet);
+               r.client);
   }
 
   void SetTimeOuts(HINTERNET handle, const ExchangeLimits& limits) {
@@ -265,19 +238,40 @@ struct WinInetHttpClient::State {
         r.deadline);
   }
 
-  // Drains the rest of a redirect's body so its connection can be reused.
+  // The length the answer on request announces for its body; none when it names none, or when
+  // the body comes chunked (it then ends where its chunks end, whatever length is also named).
+  std::optional<uint64_t> BodyLength(HINTERNET request) {
+    const std::optional<Text> coding = TextInfo(request, HTTP_QUERY_TRANSFER_ENCODING);
+    if (coding && Names(*coding, "chunked")) return std::nullopt;
+    const std::optional<Text> length = TextInfo(request, HTTP_QUERY_CONTENT_LENGTH);
+    if (!length || length->empty()) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
+    if (*end != '\0') return std::nullopt;
+    return value;
+  }
+
+  // Drains a redirect's body, never past its announced end (what follows belongs to no answer,
+  // and WinINet would wait for more), so that its connection can be reused.
   void Discard(Request& r) {
-    const int64_t limit = LimitsOf(r).maxBodyBytes;
-    OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit] {
-      char buffer[2048];
-      DWORD count = 0;
-      int64_t total = 0;
-      while (!BlockingCallThread::CallAbandoned() &&
-             read(request->Get(), buffer, sizeof buffer, &count) && count > 0) {
-        total += count;
-        if (total > limit) break;
-      }
-    });
+    const uint64_t limit = static_cast<uint64_t>(r.limits.maxBodyBytes);
+    const std::optional<uint64_t> length = BodyLength(r.internet->Get());
+    const bool waited =
+        OffTheGuiThread(r, [read = Api().internetReadFile, request = r.internet, limit, length] {
+          char buffer[2048];
+          uint64_t total = 0;
+          while (!BlockingCallThread::CallAbandoned() && total <= limit) {
+            DWORD wanted = sizeof buffer;
+            if (length) {
+              if (total >= *length) break;
+              wanted = static_cast<DWORD>(std::min<uint64_t>(wanted, *length - total));
+            }
+            DWORD count = 0;
+            if (!read(request->Get(), buffer, wanted, &count) || count == 0) break;
+            total += count;
+          }
+        });
+    if (waited) BodyRead(r);
   }
 
   // The end of the body: the connection may stay for the next request, unless the server said
@@ -341,13 +335,18 @@ HttpHandle WinInetHttpClient::OpenRequest(HttpHandle connection, const Text& ver
       HasControlByte(path)) {
     return kNoHandle;
   }
+  const auto client = state_->clients.find(it->second.client);
+  if (client == state_->clients.end()) return kNoHandle;
   State::Request request;
-  request.connection = connection;
+  request.client = client->second.internet;
+  request.connection = it->second.internet;
+  request.server = it->second.server;
+  request.limits = client->second.limits;
   request.verb = verb;
   request.version = version;
   request.target = it->second.server;
   request.target.path = path;
-  request.internet = state_->OpenHop(request, it->second.internet, verb);
+  request.internet = state_->OpenHop(request, request.connection, verb);
   if (!request.internet) return kNoHandle;
   const HttpHandle handle = state_->NewHandle();
   state_->requests[handle] = std::move(request);
@@ -361,8 +360,9 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   }
   State::Request& r = found->second;
   const WinInetFunctions& api = state_->Api();
-  r.deadline = Clock::now() + std::chrono::milliseconds(state_->LimitsOf(r).exchangeTimeoutMs);
+  r.deadline = Clock::now() + std::chrono::milliseconds(r.limits.exchangeTimeoutMs);
   Text verb = r.verb;
+  Text exchangeHeaders = headers;  // less the body's lines once a redirect drops the body
   Text hopHeaders = headers;
   Text hopBody = body == nullptr ? Text() : *body;
   bool hasBody = body != nullptr;
@@ -378,8 +378,10 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       BOOL sent = FALSE;
       DWORD error = 0;
     };
-    auto send = std::make_shared<Send>(Send{hopHeaders, hopBody, hasBody});
+    auto send =
+        std::make_shared<Send>(Send{state_->HopHeaders(hopHeaders, r.target), hopBody, hasBody});
     const bool mayBeReused = state_->keptServers.contains(ServerKey(r.target));
+    const Clock::time_point began = Clock::now();
     const bool waited =
         state_->OffTheGuiThread(r, [send, call = api.httpSendRequest, request = r.internet] {
           send->sent = call(request->Get(), send->headers.empty() ? nullptr : send->headers.data(),
@@ -407,9 +409,12 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
         }
         continue;
       }
-      r.Fail(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error));
+      r.FailCall(send->sent ? ExchangeFailure::kNoAnswer : FailureOf(send->error), began);
       return false;
     }
+    // The client's own handling of an answer, redirects' included: its cookies go with the
+    // next hop.
+    state_->cookies.StoreAnswer(r.target, *head);
     const std::optional<DWORD> status =
         state_->NumberInfo(r.internet->Get(), HTTP_QUERY_STATUS_CODE);
     const std::optional<Text> location =
@@ -429,7 +434,8 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
       hasBody = false;
       hopBody.clear();
     }
-    hopHeaders = RedirectHeaders(hopHeaders, dropsBody, next->SameServer(origin));
+    if (dropsBody) exchangeHeaders = RedirectHeaders(exchangeHeaders, true, true);
+    hopHeaders = RedirectHeaders(exchangeHeaders, false, next->SameServer(origin));
 
     state_->Discard(r);
     if (r.failed) return false;
@@ -444,16 +450,7 @@ bool WinInetHttpClient::SendRequest(HttpHandle request, const Text& headers, con
   }
 
   r.answered = true;
-  // A chunked body ends where its chunks end, whatever length the answer also names.
-  const std::optional<Text> coding =
-      state_->TextInfo(r.internet->Get(), HTTP_QUERY_TRANSFER_ENCODING);
-  const bool chunked = coding && Names(*coding, "chunked");
-  const std::optional<Text> length = state_->TextInfo(r.internet->Get(), HTTP_QUERY_CONTENT_LENGTH);
-  if (length && !chunked) {
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(length->c_str(), &end, 10);
-    if (!length->empty() && *end == '\0') r.contentLength = value;
-  }
+  r.contentLength = state_->BodyLength(r.internet->Get());
   return true;
 }
 
@@ -481,6 +478,7 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
     DWORD error = 0;
   };
   auto read = std::make_shared<Read>(Read{std::vector<char>(wanted)});
+  const Clock::time_point began = Clock::now();
   const bool waited = state_->OffTheGuiThread(
       r, [read, call = state_->Api().internetReadFile, handle = r.internet] {
         read->ok = call(handle->Get(), read->buffer.data(), static_cast<DWORD>(read->buffer.size()),
@@ -489,13 +487,13 @@ int32_t WinInetHttpClient::ReadRequest(HttpHandle request, char* buffer, int32_t
       });
   if (!waited) return -1;
   if (!read->ok) {
-    r.Fail(FailureOf(read->error));  // a time-out or a broken connection
+    r.FailCall(FailureOf(read->error), began);  // a time-out or a broken connection
     return -1;
   }
   const DWORD count = std::min(read->count, wanted);
   std::copy_n(read->buffer.data(), count, buffer);
   r.bodyBytes += count;
-  if (r.bodyBytes > state_->LimitsOf(r).maxBodyBytes) {
+  if (r.bodyBytes > r.limits.maxBodyBytes) {
     r.Fail(ExchangeFailure::kNoAnswer);
     return -1;
   }
@@ -529,11 +527,12 @@ void WinInetHttpClient::Close(HttpHandle handle) {
   state_->clients.erase(handle);
 }
 
-void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& cookie) {
-  // WinINet reads a date it cannot parse as the past, which would cost the login.
-  const Text data = WithoutUnreadableExpiry(cookie);
-  state_->Api().internetSetCookie(url.c_str(), name.empty() ? nullptr : name.c_str(),
-                                  data.empty() ? nullptr : data.c_str());
+void WinInetHttpClient::StoreCookie(const Text& url, const Text& name, const Text& data) {
+  state_->cookies.StoreForUrl(url, name, data);
+}
+
+const CookieStore& WinInetHttpClient::Cookies() const {
+  return state_->cookies.Store();
 }
 
 }  // namespace web

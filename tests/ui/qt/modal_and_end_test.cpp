@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "tests/ui/shell_fixture.h"
+#include "tests/ui/qt/shell_fixture.h"
 #include "ui/qt/gbk.h"
 
 namespace ui::testing {

@@ -1,7 +1,9 @@
 // The HTTP client over WinINet, the Windows system library. Its functions are looked up by name
-// in wininet.dll at their first use and kept; a missing library or function stops the program.
-// WinINet keeps one cookie store for the whole process, shared by every handle, and fills it from
-// each answer by itself.
+// in wininet.dll at their first use and kept (library.h); a missing library or function stops
+// the program.
+// The cookies live in the client's own store (client_cookies.h), in memory only, as in the libcurl
+// client: WinINet's own store, which other programs share and which writes every cookie with an
+// expiry to disk, neither gets nor gives one (INTERNET_FLAG_NO_COOKIES on every request).
 //
 // WinINet's own following of redirects is switched off (INTERNET_FLAG_NO_AUTO_REDIRECT) and the
 // client follows them itself, so that every Location is resolved by the rules both clients share
@@ -17,27 +19,21 @@
 // from the pool by then, so it goes out on another.
 //
 // The calls that wait for the network (the send, the body reads) run on a helper thread of the
-// request while the calling GUI thread handles its window events (wininet_blocking_call.h); the
-// cookie store is filled on the calling thread. When the program ends or the exchange's time runs
-// out during such a wait, the request fails at once as a broken connection does; the handles the
-// abandoned call holds are closed by the helper when the call returns, never under it.
+// request while the calling GUI thread handles its window events (blocking_call.h); the cookie
+// store is read and filled on the calling thread. When the program ends or the exchange's time
+// runs out during such a wait, the request fails at once as a broken connection does; the
+// handles the abandoned call holds are closed by the helper when the call returns, never under
+// it.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "web/cookie_store.h"
 #include "web/http_client.h"
 
 namespace web {
-
-// The WinINet functions the client calls, as looked up in one library.
-struct WinInetFunctions;
-
-// Looks every function up in library (the program uses "wininet.dll"); a library that cannot be
-// loaded, or one function it lacks, ends the program through text::StopWithError with a message
-// that names the library and the function.
-const WinInetFunctions& BindWinInetFunctions(const char* library);
 
 class WinInetHttpClient final : public HttpClient {
  public:
@@ -59,6 +55,9 @@ class WinInetHttpClient final : public HttpClient {
   std::optional<text::Text> RawHeaders(HttpHandle request) override;
   void Close(HttpHandle handle) override;
   void StoreCookie(const text::Text& url, const text::Text& name, const text::Text& data) override;
+
+  // The cookie store (for tests).
+  const CookieStore& Cookies() const;
 
  private:
   struct State;

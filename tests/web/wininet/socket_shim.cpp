@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "socket_shim.h"
+#include "tests/web/socket_shim.h"
 
 namespace webtest::shim {
 

@@ -1,4 +1,4 @@
-#include "web/wininet_blocking_call.h"
+#include "web/wininet/blocking_call.h"
 
 #include <windows.h>
 
